@@ -1,0 +1,113 @@
+#include "common/Moeda.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+std::int64_t ArredondaParaPar(std::int64_t valor, std::int64_t divisor)
+{
+    std::int64_t q = valor / divisor;
+    std::int64_t r = valor % divisor;
+    std::int64_t dobro = std::llabs(r) * 2;
+    if (dobro > divisor || (dobro == divisor && (q % 2 != 0)))
+        q += (valor < 0) ? -1 : 1;
+    return q;
+}
+
+namespace {
+// Quotient n / d rounded ties to even, in 128-bit arithmetic.
+std::int64_t DivideParaPar(__int128 n, __int128 d)
+{
+    if (d < 0) { n = -n; d = -d; }
+    __int128 q = n / d;
+    __int128 r = n % d;
+    __int128 dobro = (r < 0 ? -r : r) * 2;
+    if (dobro > d || (dobro == d && (q % 2 != 0)))
+        q += (n < 0) ? -1 : 1;
+    return static_cast<std::int64_t>(q);
+}
+}  // namespace
+
+TMoeda TMoeda::operator*(TMoeda o) const
+{
+    return DeUnidades(DivideParaPar(static_cast<__int128>(FValor) * o.FValor, Escala));
+}
+
+TMoeda TMoeda::Dividido(TMoeda divisor) const
+{
+    return DeUnidades(DivideParaPar(static_cast<__int128>(FValor) * Escala, divisor.FValor));
+}
+
+std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
+{
+    texto = texto.trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
+    bool negativo = false;
+    qsizetype i = 0;
+    if (texto[0] == u'-' || texto[0] == u'+') {
+        negativo = texto[0] == u'-';
+        ++i;
+    }
+    __int128 inteiro = 0;
+    int digitosInteiros = 0;
+    for (; i < texto.size() && texto[i].isDigit(); ++i) {
+        inteiro = inteiro * 10 + (texto[i].unicode() - u'0');
+        if (++digitosInteiros > 18)
+            return std::nullopt;
+    }
+    __int128 frac = 0;
+    int casas = 0;
+    bool resto = false;  // digits past the fifth decimal that are not zero
+    int digitosFrac = 0;
+    if (i < texto.size() && texto[i] == separadorDecimal) {
+        ++i;
+        for (; i < texto.size() && texto[i].isDigit(); ++i, ++digitosFrac) {
+            int d = texto[i].unicode() - u'0';
+            if (casas < Casas + 1) {
+                frac = frac * 10 + d;
+                ++casas;
+            } else if (d != 0) {
+                resto = true;
+            }
+        }
+    }
+    if (i != texto.size() || (digitosInteiros == 0 && digitosFrac == 0))
+        return std::nullopt;
+    // frac holds up to five decimals; round the fifth (and what follows) away.
+    while (casas < Casas + 1) {
+        frac *= 10;
+        ++casas;
+    }
+    __int128 unidades = inteiro * Escala;
+    __int128 q = frac / 10;
+    int quinto = static_cast<int>(frac % 10);
+    if (quinto > 5 || (quinto == 5 && (resto || (q % 2 != 0))))
+        ++q;
+    unidades += q;
+    if (unidades > INT64_MAX)
+        return std::nullopt;
+    if (negativo)
+        unidades = -unidades;
+    return DeUnidades(static_cast<std::int64_t>(unidades));
+}
+
+QString TMoeda::Texto(int casas, QChar separadorDecimal) const
+{
+    if (casas < 0) casas = 0;
+    if (casas > Casas) casas = Casas;
+    std::int64_t divisor = 1;
+    for (int k = casas; k < Casas; ++k)
+        divisor *= 10;
+    std::int64_t v = ArredondaParaPar(FValor, divisor);
+    bool negativo = v < 0;
+    std::uint64_t a = negativo ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    std::uint64_t potencia = 1;
+    for (int k = 0; k < casas; ++k)
+        potencia *= 10;
+    QString s = QString::number(a / potencia);
+    if (casas > 0)
+        s += separadorDecimal + QString::number(a % potencia).rightJustified(casas, u'0');
+    if (negativo)
+        s.prepend(u'-');
+    return s;
+}
