@@ -1,0 +1,131 @@
+#include "common/ZipUtils.h"
+
+#include "support/ZipTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+class ZipUtils : public ::testing::Test {
+protected:
+    QString P(const QString &nome) const { return dir.filePath(nome); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ZipUtils, EntriesKeepFoldersUnderARootOrTheNameAlone)
+{
+    GravaArquivoTeste(P("raiz/a.xml"), "primeiro");
+    GravaArquivoTeste(P("raiz/sub/b.xml"), "segundo");
+
+    CompactaArquivos(P("com.zip"), {P("raiz/a.xml"), P("raiz/sub/b.xml")}, P("raiz"));
+    QList<int> metodos;
+    EXPECT_EQ(NomesZipTeste(P("com.zip"), &metodos), (QStringList{"a.xml", "sub/b.xml"}));
+    EXPECT_EQ(metodos, (QList<int>{ZIP_CM_DEFLATE, ZIP_CM_DEFLATE}));
+
+    CompactaArquivo(P("sem.zip"), P("raiz/sub/b.xml"), QString());
+    EXPECT_EQ(NomesZipTeste(P("sem.zip")), QStringList{"b.xml"});
+
+    // Adding to an existing archive keeps its entries and replaces one of the same name.
+    GravaArquivoTeste(P("outro/b.xml"), "novo");
+    CompactaArquivos(P("sem.zip"), {P("outro/b.xml"), P("raiz/a.xml")}, QString());
+    EXPECT_EQ(NomesZipTeste(P("sem.zip")), (QStringList{"b.xml", "a.xml"}));
+
+    QStringList extraidos{"antigo"};
+    DescompactaArquivos(P("com.zip"), P("destino/novo"), &extraidos);
+    EXPECT_EQ(extraidos, (QStringList{P("destino/novo/a.xml"), P("destino/novo/sub/b.xml")}));
+    EXPECT_EQ(LeArquivoTeste(P("destino/novo/a.xml")), "primeiro");
+    EXPECT_EQ(LeArquivoTeste(P("destino/novo/sub/b.xml")), "segundo");
+
+    DescompactaArquivo(P("sem.zip"), P("destino/novo/sub"));
+    EXPECT_EQ(LeArquivoTeste(P("destino/novo/sub/b.xml")), "novo");
+}
+
+TEST_F(ZipUtils, AFileThatCannotBeAddedIsReportedAndTheOthersKept)
+{
+    GravaArquivoTeste(P("a.txt"), "a");
+    try {
+        CompactaArquivos(P("z.zip"), {P("ausente.txt"), P("a.txt")}, QString());
+        FAIL();
+    } catch (const EZipException &e) {
+        EXPECT_EQ(e.ErrCode(), ZIP_ER_NOENT);
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Não foi possível adicionar um ou mais arquivos. Foi "
+                                                           "retornada a seguinte mensagem: Erro: %1. ")
+                                                .arg(ZIP_ER_NOENT)))
+            << e.what();
+    }
+    EXPECT_EQ(NomesZipTeste(P("z.zip")), QStringList{"a.txt"});
+}
+
+TEST_F(ZipUtils, ExtractionFailures)
+{
+    GravaArquivoTeste(P("naozip.zip"), QByteArray(100, 'x'));
+    const struct {
+        QString arquivo;
+        int codigo;
+    } casos[] = {{P("naozip.zip"), ZIP_ER_NOZIP}, {P("ausente.zip"), ZIP_ER_NOENT}};
+    for (const auto &c : casos) {
+        try {
+            DescompactaArquivo(c.arquivo, P("destino"));
+            ADD_FAILURE() << c.arquivo.toStdString();
+        } catch (const EZipException &e) {
+            EXPECT_EQ(e.ErrCode(), c.codigo);
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Ocorreu erro ao extrair um ou mais arquivos de '%1'. "
+                                                               "Foi retornada a seguinte mensagem: Erro: %2. Mensagem: ")
+                                                    .arg(c.arquivo)
+                                                    .arg(c.codigo)))
+                << e.what();
+        }
+    }
+
+    // No archive name: nothing happens. An archive without entries leaves the list alone.
+    EXPECT_NO_THROW(DescompactaArquivo(QString(), P("destino")));
+    GravaArquivoTeste(P("vazio.zip"), QByteArray::fromHex("504b0506000000000000000000000000000000000000"));
+    QStringList lista{"fica"};
+    DescompactaArquivos(P("vazio.zip"), P("destino"), &lista);
+    EXPECT_EQ(lista, QStringList{"fica"});
+}
+
+TEST_F(ZipUtils, HostileEntriesWriteNothingAnywhere)
+{
+    const QString fora = P("fora/x");
+    const QString nomes[] = {"../x", "..\\x", "sub/../../x", "/tmp/x", fora, "\\fora\\x", "C:/x", "C:\\x"};
+    for (const QString &hostil : nomes) {
+        SCOPED_TRACE(hostil.toStdString());
+        QDir(P("alvo")).removeRecursively();
+        CriaZipTeste(P("hostil.zip"), {{"bom.txt", "ok"}, {hostil, "mal"}});
+        QStringList lista;
+        try {
+            DescompactaArquivos(P("hostil.zip"), P("alvo/dentro"), &lista);
+            ADD_FAILURE();
+        } catch (const EZipException &e) {
+            EXPECT_TRUE(e.Mensagem().contains(hostil)) << e.what();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("fora da pasta de destino"))) << e.what();
+        }
+        EXPECT_TRUE(lista.isEmpty());
+        EXPECT_FALSE(QFile::exists(P("alvo/dentro/bom.txt")));
+        EXPECT_FALSE(QFile::exists(P("alvo/x")));
+        EXPECT_FALSE(QFile::exists(P("x")));
+        EXPECT_FALSE(QFile::exists(fora));
+    }
+}
+
+TEST_F(ZipUtils, ALinkInTheTargetDoesNotLeadOutside)
+{
+    QDir().mkpath(P("fora"));
+    QDir().mkpath(P("alvo"));
+    ASSERT_TRUE(QFile::link(P("fora"), P("alvo/sub")));
+    ASSERT_TRUE(QFile::link(P("fora/arquivo"), P("alvo/arquivo")));
+    CriaZipTeste(P("z.zip"), {{"arquivo", "dentro"}, {"sub/x", "mal"}});
+    EXPECT_THROW(DescompactaArquivo(P("z.zip"), P("alvo")), EZipException);
+    EXPECT_FALSE(QFile::exists(P("fora/x")));
+    EXPECT_FALSE(QFile::exists(P("fora/arquivo")));
+    // The link was replaced by the entry's own file.
+    EXPECT_EQ(LeArquivoTeste(P("alvo/arquivo")), "dentro");
+}
