@@ -1,0 +1,292 @@
+// Checks the readable sources of the sample store (data/tabelas) on their own,
+// without the store builder: header form, value forms, and the codes shared by
+// the reference tables.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <map>
+
+namespace {
+
+struct Tabela
+{
+    QString nome;
+    QStringList campos;
+    QStringList tipos;
+    QList<QStringList> linhas;     // values unescaped; empty = null
+    QStringList erros;
+
+    int Coluna(const QString &campo) const { return campos.indexOf(campo); }
+};
+
+QString DirTabelas() { return QStringLiteral(ORVAK_SOURCE_DIR "/data/tabelas"); }
+
+QString Desescapa(const QString &v, bool *ok)
+{
+    QString r;
+    r.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] != u'\\') {
+            r += v[i];
+            continue;
+        }
+        if (i + 1 >= v.size()) { *ok = false; return r; }
+        const QChar c = v[++i];
+        if (c == u't') r += u'\t';
+        else if (c == u'n') r += u'\n';
+        else if (c == u'\\') r += u'\\';
+        else { *ok = false; return r; }
+    }
+    return r;
+}
+
+Tabela Le(const QString &nome)
+{
+    Tabela t;
+    t.nome = nome;
+    QFile f(DirTabelas() + u'/' + nome + QStringLiteral(".tsv"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        t.erros << QStringLiteral("não abre");
+        return t;
+    }
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+    static const QRegularExpression reCampo(QStringLiteral(
+        R"(^([A-Z][A-Z0-9_]*):(i2|i4|i8|r8|boolean|date|dateTime|string\(\d+\)|string\.uni\(\d+\)|fixed\(\d+,\d+\)|memo)$)"));
+    bool cabecalho = false;
+    int numero = 0;
+    for (QString linha : linhas) {
+        ++numero;
+        if (linha.endsWith(u'\r'))
+            t.erros << QStringLiteral("linha %1 termina em CR").arg(numero);
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        const QStringList partes = linha.split(u'\t');
+        if (!cabecalho) {
+            cabecalho = true;
+            for (const QString &p : partes) {
+                const auto m = reCampo.match(p);
+                if (!m.hasMatch()) { t.erros << QStringLiteral("campo mal formado: ") + p; continue; }
+                if (t.campos.contains(m.captured(1))) t.erros << QStringLiteral("campo repetido: ") + p;
+                t.campos << m.captured(1);
+                t.tipos << m.captured(2);
+            }
+            continue;
+        }
+        if (partes.size() != t.campos.size()) {
+            t.erros << QStringLiteral("linha %1: %2 valores para %3 campos").arg(numero).arg(partes.size()).arg(t.campos.size());
+            continue;
+        }
+        QStringList valores;
+        for (const QString &p : partes) {
+            bool ok = true;
+            valores << Desescapa(p, &ok);
+            if (!ok) t.erros << QStringLiteral("linha %1: escape inválido").arg(numero);
+        }
+        t.linhas << valores;
+    }
+    if (!cabecalho)
+        t.erros << QStringLiteral("sem cabeçalho");
+    return t;
+}
+
+// Why the value does not fit its declared type; empty when it does.
+QString ErroValor(const QString &tipo, const QString &v)
+{
+    static const QRegularExpression reInteiro(QStringLiteral(R"(^-?\d+$)"));
+    static const QRegularExpression reNumero(QStringLiteral(R"(^-?(\d+)(?:\.(\d+))?$)"));
+    static const QRegularExpression reData(QStringLiteral(R"(^\d{8}$)"));
+    static const QRegularExpression reDataHora(QStringLiteral(R"(^\d{8}T\d{2}:\d{2}:\d{2}\d{3}$)"));
+    static const QRegularExpression reTamanho(QStringLiteral(R"(\((\d+)(?:,(\d+))?\))"));
+    if (v.isEmpty())
+        return {};
+    if (tipo == u"i2" || tipo == u"i4" || tipo == u"i8") {
+        if (!reInteiro.match(v).hasMatch()) return QStringLiteral("não é inteiro");
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        const qlonglong limite = tipo == u"i2" ? 32767 : tipo == u"i4" ? 2147483647LL : LLONG_MAX;
+        if (!ok || n > limite || n < -limite - 1) return QStringLiteral("fora da faixa");
+        return {};
+    }
+    if (tipo == u"r8" || tipo.startsWith(u"fixed")) {
+        const auto m = reNumero.match(v);
+        if (!m.hasMatch()) return QStringLiteral("não é número");
+        if (tipo.startsWith(u"fixed")) {
+            const auto t = reTamanho.match(tipo);
+            const int largura = t.captured(1).toInt(), decimais = t.captured(2).toInt();
+            if (m.captured(2).size() > decimais) return QStringLiteral("decimais demais");
+            if (m.captured(1).size() > largura - decimais) return QStringLiteral("dígitos demais");
+        }
+        return {};
+    }
+    if (tipo == u"boolean")
+        return v == u"TRUE" || v == u"FALSE" ? QString() : QStringLiteral("não é TRUE/FALSE");
+    if (tipo == u"date")
+        return reData.match(v).hasMatch() ? QString() : QStringLiteral("não é yyyymmdd");
+    if (tipo == u"dateTime")
+        return reDataHora.match(v).hasMatch() ? QString() : QStringLiteral("não é yyyymmddThh:nn:ssmmm");
+    if (tipo.startsWith(u"string")) {
+        const int largura = reTamanho.match(tipo).captured(1).toInt();
+        if (v.size() > largura) return QStringLiteral("mais longo que %1").arg(largura);
+        if (!tipo.startsWith(u"string.uni"))
+            for (QChar c : v)
+                if (c.unicode() > 0x7E || c.unicode() < 0x20) return QStringLiteral("texto não ASCII em string");
+        return {};
+    }
+    return {};
+}
+
+QStringList NomesTabelas()
+{
+    QStringList nomes;
+    for (const QString &f : QDir(DirTabelas()).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        nomes << f.chopped(4);
+    return nomes;
+}
+
+const std::map<QString, Tabela> &Todas()
+{
+    static const std::map<QString, Tabela> todas = [] {
+        std::map<QString, Tabela> m;
+        for (const QString &n : NomesTabelas())
+            m.emplace(n, Le(n));
+        return m;
+    }();
+    return todas;
+}
+
+const Tabela &T(const QString &nome)
+{
+    static const Tabela vazia;
+    const auto it = Todas().find(nome);
+    return it == Todas().end() ? vazia : it->second;
+}
+
+} // namespace
+
+TEST(DadosFonte, CadaTabelaTemCabecalhoEValoresDosSeusTipos)
+{
+    ASSERT_FALSE(Todas().empty());
+    for (const auto &[nome, t] : Todas()) {
+        for (const QString &e : t.erros)
+            ADD_FAILURE() << nome.toStdString() << ": " << e.toStdString();
+        for (const QStringList &linha : t.linhas)
+            for (int c = 0; c < t.campos.size(); ++c) {
+                const QString erro = ErroValor(t.tipos[c], linha[c]);
+                if (!erro.isEmpty())
+                    ADD_FAILURE() << nome.toStdString() << "." << t.campos[c].toStdString() << " = \""
+                                  << linha[c].toStdString() << "\": " << erro.toStdString();
+            }
+    }
+}
+
+TEST(DadosFonte, ParametroEAvisoDeAbertura)
+{
+    const Tabela &p = T(QStringLiteral("Parametro"));
+    ASSERT_EQ(p.linhas.size(), 1);
+    const QStringList &r = p.linhas.first();
+    EXPECT_EQ(r[p.Coluna(QStringLiteral("NUM_ANO"))], u"2020");
+    EXPECT_EQ(r[p.Coluna(QStringLiteral("IDN_TIPO"))], u"M");
+    EXPECT_FALSE(r[p.Coluna(QStringLiteral("NUM_VERS_META"))].isEmpty());
+    // The third part of the manager version is the build the transmission
+    // compares with the program's own build: it must be a number not above it.
+    const QStringList versao = r[p.Coluna(QStringLiteral("VERSAO"))].split(u'.');
+    ASSERT_GE(versao.size(), 3);
+    bool ok = false;
+    const int build = versao[2].toInt(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_LE(build, QString::fromLatin1(ORVAK_VERSAO_PROGRAMA).split(u'.').value(3).toInt());
+
+    const Tabela &a = T(QStringLiteral("ME_Avisos_Sistema"));
+    const int cod = a.Coluna(QStringLiteral("DS_AVISO")), texto = a.Coluna(QStringLiteral("DS_AVISO_OBSER"));
+    ASSERT_GE(cod, 0);
+    QSet<QString> codigos;
+    for (const QStringList &l : a.linhas)
+        if (!l[texto].isEmpty()) codigos << l[cod];
+    for (const char *c : {"ABERTURA_SISTEMA", "PROFISSIONAIS_EDUCACAO", "TRANSMISSAO_DADOS", "TRANSMISSAO_SEM_BALANCO",
+                          "OBTENCAO_NOVA_SENHA", "ARQUIVO_TRANSMITIDO", "INFORMACAO_CONTATO"})
+        EXPECT_TRUE(codigos.contains(QString::fromLatin1(c))) << c;
+}
+
+TEST(DadosFonte, EstadosEMunicipiosDoPais)
+{
+    const Tabela &uf = T(QStringLiteral("UF"));
+    ASSERT_EQ(uf.linhas.size(), 27);
+    EXPECT_EQ(T(QStringLiteral("ME_UF")).linhas, uf.linhas);
+    QHash<int, QString> sigla;
+    for (const QStringList &l : uf.linhas) {
+        EXPECT_EQ(l[uf.Coluna(QStringLiteral("SIG_UF"))].size(), 2);
+        sigla.insert(l[uf.Coluna(QStringLiteral("COD_UF"))].toInt(), l[uf.Coluna(QStringLiteral("SIG_UF"))]);
+    }
+    EXPECT_EQ(sigla.size(), 27);
+    EXPECT_EQ(sigla.value(53), u"DF");
+
+    // The national list: six-digit codes, unique, led by the state's code.
+    const Tabela &br = T(QStringLiteral("ME_Municipios"));
+    EXPECT_EQ(br.linhas.size(), 5570);
+    QHash<int, QSet<int>> porEstado;
+    QSet<int> todos;
+    for (const QStringList &l : br.linhas) {
+        const QString cod = l[br.Coluna(QStringLiteral("COD_MUNI"))];
+        const int estado = l[br.Coluna(QStringLiteral("COD_UF"))].toInt();
+        EXPECT_EQ(cod.size(), 6) << cod.toStdString();
+        EXPECT_EQ(cod.left(2).toInt(), estado) << cod.toStdString();
+        EXPECT_TRUE(sigla.contains(estado)) << estado;
+        EXPECT_FALSE(l[br.Coluna(QStringLiteral("NOM_MUNI"))].isEmpty());
+        EXPECT_FALSE(todos.contains(cod.toInt())) << "repetido " << cod.toStdString();
+        todos << cod.toInt();
+        porEstado[estado] << cod.toInt();
+    }
+
+    // Every state has its four packages; its municipality table holds exactly its share of the national list.
+    for (auto it = sigla.cbegin(); it != sigla.cend(); ++it) {
+        for (const QString &prefixo : {QStringLiteral("Municipio"), QStringLiteral("RO_Municipio"),
+                                       QStringLiteral("DO_Municipio"), QStringLiteral("ME_Escolas_Censo_")})
+            EXPECT_TRUE(Todas().count(prefixo + it.value())) << (prefixo + it.value()).toStdString();
+        const Tabela &m = T(QStringLiteral("Municipio") + it.value());
+        QSet<int> codigos;
+        for (const QStringList &l : m.linhas) {
+            codigos << l[m.Coluna(QStringLiteral("COD_MUNI"))].toInt();
+            EXPECT_EQ(l[m.Coluna(QStringLiteral("COD_UF"))].toInt(), it.key());
+        }
+        EXPECT_EQ(codigos, porEstado.value(it.key())) << it.value().toStdString();
+    }
+}
+
+TEST(DadosFonte, CodigosDeMunicipioUmSoFormatoEmTodasAsTabelas)
+{
+    const Tabela &br = T(QStringLiteral("ME_Municipios"));
+    QSet<QString> nacionais;
+    for (const QStringList &l : br.linhas)
+        nacionais << l[br.Coluna(QStringLiteral("COD_MUNI"))];
+    ASSERT_FALSE(nacionais.isEmpty());
+    for (const auto &[nome, t] : Todas()) {
+        for (const auto &[campoMuni, campoUF] : {std::pair{u"COD_MUNI", u"COD_UF"}, std::pair{u"CO_MUNI", u"CO_UF"}}) {
+            const int cm = t.Coluna(QString(campoMuni)), cu = t.Coluna(QString(campoUF));
+            if (cm < 0) continue;
+            for (const QStringList &l : t.linhas) {
+                if (l[cm].isEmpty()) continue;
+                EXPECT_TRUE(nacionais.contains(l[cm])) << nome.toStdString() << ": " << l[cm].toStdString();
+                if (cu >= 0)
+                    EXPECT_EQ(l[cu], l[cm].left(2)) << nome.toStdString() << ": " << l[cm].toStdString();
+            }
+        }
+        // Per-state tables hold only their own state's rows.
+        static const QRegularExpression rePorEstado(QStringLiteral("^(?:Municipio|RO_Municipio|DO_Municipio|ME_Escolas_Censo_)([A-Z]{2})$"));
+        const auto m = rePorEstado.match(nome);
+        if (!m.hasMatch()) continue;
+        const int cu = t.Coluna(QStringLiteral("COD_UF"));
+        ASSERT_GE(cu, 0) << nome.toStdString();
+        const Tabela &uf = T(QStringLiteral("UF"));
+        QString codigo;
+        for (const QStringList &l : uf.linhas)
+            if (l[uf.Coluna(QStringLiteral("SIG_UF"))] == m.captured(1)) codigo = l[uf.Coluna(QStringLiteral("COD_UF"))];
+        for (const QStringList &l : t.linhas)
+            EXPECT_EQ(l[cu], codigo) << nome.toStdString();
+    }
+}
