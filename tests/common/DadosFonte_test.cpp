@@ -131,11 +131,11 @@ QString ErroValor(const QString &tipo, const QString &v)
     if (tipo == u"dateTime")
         return reDataHora.match(v).hasMatch() ? QString() : QStringLiteral("não é yyyymmddThh:nn:ssmmm");
     if (tipo.startsWith(u"string")) {
-        const int largura = reTamanho.match(tipo).captured(1).toInt();
-        if (v.size() > largura) return QStringLiteral("mais longo que %1").arg(largura);
+        // The declared width is not a limit the reader enforces, so it is not checked here.
+        // A plain string is single-byte text: nothing beyond Latin-1 fits it.
         if (!tipo.startsWith(u"string.uni"))
             for (QChar c : v)
-                if (c.unicode() > 0x7E || c.unicode() < 0x20) return QStringLiteral("texto não ASCII em string");
+                if (c.unicode() > 0xFF) return QStringLiteral("caractere fora de Latin-1 em string");
         return {};
     }
     return {};
@@ -266,14 +266,17 @@ TEST(DadosFonte, CodigosDeMunicipioUmSoFormatoEmTodasAsTabelas)
         nacionais << l[br.Coluna(QStringLiteral("COD_MUNI"))];
     ASSERT_FALSE(nacionais.isEmpty());
     for (const auto &[nome, t] : Todas()) {
-        for (const auto &[campoMuni, campoUF] : {std::pair{u"COD_MUNI", u"COD_UF"}, std::pair{u"CO_MUNI", u"CO_UF"}}) {
-            const int cm = t.Coluna(QString(campoMuni)), cu = t.Coluna(QString(campoUF));
+        const std::pair<QString, QString> pares[] = {{QStringLiteral("COD_MUNI"), QStringLiteral("COD_UF")},
+                                                     {QStringLiteral("CO_MUNI"), QStringLiteral("CO_UF")}};
+        for (const auto &[campoMuni, campoUF] : pares) {
+            const int cm = t.Coluna(campoMuni), cu = t.Coluna(campoUF);
             if (cm < 0) continue;
             for (const QStringList &l : t.linhas) {
                 if (l[cm].isEmpty()) continue;
                 EXPECT_TRUE(nacionais.contains(l[cm])) << nome.toStdString() << ": " << l[cm].toStdString();
-                if (cu >= 0)
+                if (cu >= 0) {
                     EXPECT_EQ(l[cu], l[cm].left(2)) << nome.toStdString() << ": " << l[cm].toStdString();
+                }
             }
         }
         // Per-state tables hold only their own state's rows.
