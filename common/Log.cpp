@@ -1,0 +1,253 @@
+#include "common/Log.h"
+
+#include "common/Funcoes.h"
+#include "common/Interacao.h"
+#include "common/Sistema.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+struct TCaminhos {
+    QString Programa;       // empty: the executable's folder
+    QString DadosUsuario;   // empty: the standard per-user data folder
+    QString Gravacao;
+    QString Log;
+    QString Ini;
+    bool Prontos = false;
+};
+
+TCaminhos &Caminhos()
+{
+    static TCaminhos c;
+    return c;
+}
+
+QString ComBarra(QString d)
+{
+    d = QDir::cleanPath(d);
+    if (!d.endsWith(u'/'))
+        d += u'/';
+    return d;
+}
+
+// Whether files can be created in the folder (made when missing).
+bool PodeGravar(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    QFileInfo fi(dir);
+    return fi.isDir() && fi.isWritable();
+}
+
+// The name part of the program file: up to its first ".".
+QString NomeBase()
+{
+    const QString n = NomeArquivoPrograma();
+    const qsizetype p = n.indexOf(u'.');
+    return p >= 0 ? n.left(p) : n;
+}
+
+void Calcula()
+{
+    TCaminhos &c = Caminhos();
+    if (c.Prontos)
+        return;
+    const QString programa = DiretorioPrograma();
+    c.Gravacao = PodeGravar(programa) ? programa : DiretorioDadosUsuario();
+    c.Log = c.Gravacao + QStringLiteral("log/") + NomeBase() + QStringLiteral("_log.csv");
+    c.Ini = c.Gravacao + NomeBase() + QStringLiteral(".ini");
+    QDir().mkpath(c.Gravacao + QStringLiteral("log"));
+    c.Prontos = true;
+}
+
+const QString MensagemFalhaLog = QStringLiteral(
+    "Não foi possível registrar log de erro. Por favor anote a mensagem abaixo e a informe ao suporte.");
+
+}  // namespace
+
+QString ArquivoPrograma()
+{
+    static const QString arquivo = [] {
+        QString a = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        if (a.isEmpty() && QCoreApplication::instance())
+            a = QCoreApplication::applicationFilePath();
+        return a;
+    }();
+    return arquivo;
+}
+
+QString NomeArquivoPrograma()
+{
+    return QStringLiteral(ORVAK_NOME_PROGRAMA);
+}
+
+QString DiretorioPrograma()
+{
+    const TCaminhos &c = Caminhos();
+    if (!c.Programa.isEmpty())
+        return c.Programa;
+    return ComBarra(QFileInfo(ArquivoPrograma()).absolutePath());
+}
+
+QString DiretorioDadosUsuario()
+{
+    const TCaminhos &c = Caminhos();
+    if (!c.DadosUsuario.isEmpty())
+        return c.DadosUsuario;
+    if (QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty())
+        return ComBarra(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return ComBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + NomeBase());
+}
+
+QString DiretorioGravacao()
+{
+    Calcula();
+    return Caminhos().Gravacao;
+}
+
+QString CaminhoGravacao(const QString &relativo)
+{
+    return DiretorioGravacao() + relativo;
+}
+
+void DefineDiretorioPrograma(const QString &diretorio, const QString &dadosUsuario)
+{
+    TCaminhos &c = Caminhos();
+    c.Programa = diretorio.isEmpty() ? QString() : ComBarra(QFileInfo(diretorio).absoluteFilePath());
+    c.DadosUsuario = dadosUsuario.isEmpty() ? QString() : ComBarra(QFileInfo(dadosUsuario).absoluteFilePath());
+    c.Prontos = false;
+    Calcula();
+}
+
+QString ArquivoLogSistema()
+{
+    Calcula();
+    return Caminhos().Log;
+}
+
+QString ArquivoIni()
+{
+    Calcula();
+    return Caminhos().Ini;
+}
+
+QString LinhaLog(const QString &Mensagem)
+{
+    const TFormatoNumerico &f = FormatoNumerico();
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString data = QStringLiteral("dd%1MM%1yyyy;HH%2mm%2ss;").arg(f.SeparadorData).arg(f.SeparadorHora);
+    QString msg = Mensagem;
+    msg.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return agora.toString(data) + NomeArquivoPrograma().trimmed() + u' '
+        + ObtemVersaoArquivo(ArquivoPrograma(), true) + u';' + msg;
+}
+
+void RegistraLog(const QString &Mensagem)
+{
+    RegistraLogArquivo(Mensagem, ArquivoLogSistema(), false);
+}
+
+void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool Silent)
+{
+    QString linha;
+    QString erro;
+    try {
+        linha = LinhaLog(Mensagem);
+        QFile f(ArquivoLog);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            erro = f.errorString();
+        } else {
+            const QByteArray bytes = ParaCodePage(linha + QStringLiteral("\r\n"));
+            if (f.write(bytes) != bytes.size())
+                erro = f.errorString();
+            f.close();
+            if (erro.isEmpty() && f.error() != QFileDevice::NoError)
+                erro = f.errorString();
+        }
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    if (erro.isEmpty())
+        return;
+    const QString aviso = MensagemFalhaLog + u'\r' + erro + u'\r' + u'(' + linha + u')';
+    try {
+        if (Silent)
+            RegistraLog(aviso);
+        else
+            MostraMensagemErro(aviso);
+    } catch (...) {
+    }
+}
+
+bool ResizeFile(const QString &Arquivo, int Blocos)
+{
+    constexpr qint64 Limite = 2097152;
+    constexpr qint64 TamanhoBloco = 2048;
+    if (!QFileInfo::exists(Arquivo))
+        return true;
+    QFile log(Arquivo);
+    if (!log.open(QIODevice::ReadOnly)) {
+        MostraMensagemErro(QStringLiteral("Não foi possível registrar o erro a seguir. Por favor copie esta "
+                                          "mensagem e envie para o suporte:")
+                           + u'\r' + QStringLiteral("Erro na função ResizeFile - Falha ao abrir o arquivo ")
+                           + u'"' + Arquivo + u'"' + u'\r' + log.errorString());
+        return false;
+    }
+    const qint64 tamanho = log.size();
+    if (tamanho <= Limite)
+        return true;
+    // The tail goes to a file beside the log, which then takes the log's place
+    // in one rename: a failure leaves the untrimmed log.
+    QSaveFile copia(Arquivo);
+    if (!copia.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 inicio = std::max<qint64>(0, tamanho - qint64(std::max(Blocos, 0)) * TamanhoBloco);
+    if (!log.seek(inicio))
+        return false;
+    char bloco[TamanhoBloco];
+    for (;;) {
+        const qint64 lidos = log.read(bloco, TamanhoBloco);
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            break;
+        if (copia.write(bloco, lidos) != lidos)
+            return false;
+    }
+    log.close();
+    return copia.commit();
+}
+
+QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao, const QString &arquivo)
+{
+    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
+    return ini.value(secao + u'/' + chave, padrao);
+}
+
+int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo)
+{
+    bool ok = false;
+    const int v = LeIni(secao, chave, padrao, arquivo).toString().trimmed().toInt(&ok);
+    return ok ? v : padrao;
+}
+
+QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo)
+{
+    return LeIni(secao, chave, padrao, arquivo).toString();
+}
+
+bool GravaIni(const QString &secao, const QString &chave, const QVariant &valor, const QString &arquivo)
+{
+    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
+    ini.setValue(secao + u'/' + chave, valor);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}

@@ -1,0 +1,355 @@
+#include "common/Sistema.h"
+
+#include "common/Excecoes.h"
+#include "common/Interacao.h"
+#include "common/Log.h"
+#include "common/Tipos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Running sums of the checksum. They stay in exact 64-bit integers while the
+// second sum is at most 2^53, where every double addition is exact too; from
+// there on they follow the double additions one byte at a time.
+class TSomasChecksum {
+public:
+    void Acumula(const unsigned char *p, std::size_t n)
+    {
+        while (n > 0 && FInteiro) {
+            const std::size_t k = std::min(n, Bloco);
+            const unsigned __int128 limite = static_cast<unsigned __int128>(FI2)
+                + static_cast<unsigned __int128>(k) * FI1 + static_cast<unsigned __int128>(255) * k * (k + 1) / 2;
+            if (limite > (static_cast<unsigned __int128>(1) << 53)) {
+                FInteiro = false;
+                FD1 = static_cast<double>(FI1);
+                FD2 = static_cast<double>(FI2);
+                break;
+            }
+            AcumulaInteiro(p, k);
+            p += k;
+            n -= k;
+        }
+        double s1 = FD1, s2 = FD2;
+        for (std::size_t i = 0; i < n; ++i) {
+            s1 += p[i];
+            s2 += s1;
+        }
+        FD1 = s1;
+        FD2 = s2;
+    }
+
+    TChecksum Resultado() const
+    {
+        const double s1 = FInteiro ? static_cast<double>(FI1) : FD1;
+        const double s2 = FInteiro ? static_cast<double>(FI2) : FD2;
+        const long double x = 2047.0L * static_cast<long double>(s1) - static_cast<long double>(s2);
+        const long double y = static_cast<long double>(s2) - 2046.0L * static_cast<long double>(s1);
+        return TChecksum{static_cast<double>(x), static_cast<double>(y)};
+    }
+
+private:
+    static constexpr std::size_t Bloco = 4096;
+
+    // A block of at most 4096 bytes: byte i enters the second sum k - i times,
+    // which keeps every partial sum below 2^32.
+    void AcumulaInteiro(const unsigned char *p, std::size_t k)
+    {
+        std::uint32_t soma = 0, ponderada = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            soma += p[i];
+            ponderada += static_cast<std::uint32_t>(k - i) * p[i];
+        }
+        FI2 += static_cast<std::uint64_t>(k) * FI1 + ponderada;
+        FI1 += soma;
+    }
+
+    bool FInteiro = true;
+    std::uint64_t FI1 = 0, FI2 = 0;
+    double FD1 = 0, FD2 = 0;
+};
+
+std::mutex MutexAleatorio;
+
+std::mt19937 &Gerador()
+{
+    static std::mt19937 gerador = [] {
+        std::random_device rd;
+        std::seed_seq semente{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
+        return std::mt19937(semente);
+    }();
+    return gerador;
+}
+
+QString NomeSemExtensao()
+{
+    return QFileInfo(NomeArquivoPrograma()).completeBaseName();
+}
+
+// Deletes the contents of an existing real folder, then the folder.
+void ApagaConteudo(const QString &dir, bool somenteDiretorio)
+{
+    const QByteArray nativo = QFile::encodeName(dir);
+    struct stat st;
+    if (::lstat(nativo.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    // A read-only folder keeps its entries; let the owner remove them.
+    if ((st.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(nativo.constData(), (st.st_mode & 07777) | S_IRWXU);
+    const QFileInfoList entradas =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entradas) {
+        const QString caminho = e.absoluteFilePath();
+        const QByteArray c = QFile::encodeName(caminho);
+        struct stat se;
+        if (::lstat(c.constData(), &se) != 0)
+            continue;
+        if (S_ISDIR(se.st_mode)) {
+            if (!somenteDiretorio)
+                ApagaConteudo(caminho, false);
+        } else {
+            ::unlink(c.constData());
+        }
+    }
+    ::rmdir(nativo.constData());
+}
+
+QString ParteVersao(const QString &versao, int indice)
+{
+    const QStringList partes = versao.split(u'.');
+    return indice < partes.size() ? partes[indice] : QString();
+}
+
+int ConverteInteiro(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.toInt(&ok);
+    if (!ok)
+        throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
+    return v;
+}
+
+}  // namespace
+
+TChecksum CalculaChecksum(const QString &Arquivo)
+{
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return TChecksum{1, 1};
+    TSomasChecksum somas;
+    std::vector<unsigned char> buffer(1 << 20);
+    for (;;) {
+        const qint64 lidos = f.read(reinterpret_cast<char *>(buffer.data()), qint64(buffer.size()));
+        if (lidos < 0)
+            return TChecksum{1, 1};
+        if (lidos == 0)
+            break;
+        somas.Acumula(buffer.data(), std::size_t(lidos));
+    }
+    return somas.Resultado();
+}
+
+TChecksum CalculaChecksumDados(QByteArrayView Dados)
+{
+    TSomasChecksum somas;
+    somas.Acumula(reinterpret_cast<const unsigned char *>(Dados.data()), std::size_t(Dados.size()));
+    return somas.Resultado();
+}
+
+std::uint32_t NumeroAleatorio()
+{
+    std::lock_guard<std::mutex> trava(MutexAleatorio);
+    std::uniform_int_distribution<std::uint32_t> d(0, 2147483646u);
+    return d(Gerador());
+}
+
+QString ObtemDiretorioTemporario()
+{
+    const QString base = QDir::tempPath();
+    if (!QDir().mkpath(base))
+        return {};
+    const QString dir = base + u'/' + NomeSemExtensao() + u'-' + QString::number(::geteuid());
+    const QByteArray nativo = QFile::encodeName(dir);
+    if (::mkdir(nativo.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // Only a real folder of this user will do.
+    struct stat st;
+    if (::lstat(nativo.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return {};
+    if ((st.st_mode & 07777) != 0700 && ::chmod(nativo.constData(), 0700) != 0)
+        return {};
+    return dir + u'/';
+}
+
+QString CriaDiretorioTemporario()
+{
+    const QString base = ObtemDiretorioTemporario();
+    if (base.isEmpty())
+        return {};
+    for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+        const QString dir = base + QStringLiteral("TMP") + QString::number(NumeroAleatorio());
+        if (::mkdir(QFile::encodeName(dir).constData(), 0700) == 0)
+            return dir + u'/';
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+QString ObtemArquivoTemporario(const QString &Diretorio)
+{
+    const QString dir = Diretorio.isEmpty() ? ObtemDiretorioTemporario() : Diretorio;
+    for (;;) {
+        const QString arquivo = dir + QStringLiteral("TMP") + QString::number(NumeroAleatorio());
+        const QFileInfo fi(arquivo);
+        if (!fi.exists() && !fi.isSymLink())
+            return arquivo;
+    }
+}
+
+TDiretorioTemporario::TDiretorioTemporario() : FCaminho(CriaDiretorioTemporario()) {}
+
+TDiretorioTemporario::~TDiretorioTemporario()
+{
+    if (!FCaminho.isEmpty())
+        ApagaDiretorio(FCaminho, false);
+}
+
+QString TDiretorioTemporario::Libera()
+{
+    QString c = FCaminho;
+    FCaminho.clear();
+    return c;
+}
+
+void ApagaDiretorio(const QString &Diretorio, bool SomenteDiretorio)
+{
+    if (Diretorio.trimmed().isEmpty() || QDir::isRelativePath(Diretorio))
+        return;
+    const QString limpo = QDir::cleanPath(Diretorio);
+    if (limpo == u"/" || QDir(limpo).isRoot())
+        return;
+    ApagaConteudo(limpo, SomenteDiretorio);
+}
+
+bool CopiaArquivo(const QString &Origem, const QString &Destino, bool FalhaSeExistir)
+{
+    const QFileInfo destino(Destino);
+    if (FalhaSeExistir && (destino.exists() || destino.isSymLink()))
+        return false;
+    QFile origem(Origem);
+    if (!origem.open(QIODevice::ReadOnly))
+        return false;
+    struct stat st;
+    if (::fstat(origem.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    QSaveFile copia(Destino);
+    if (!copia.open(QIODevice::WriteOnly))
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const qint64 lidos = origem.read(buffer.data(), qint64(buffer.size()));
+        if (lidos < 0) {
+            copia.cancelWriting();
+            return false;
+        }
+        if (lidos == 0)
+            break;
+        if (copia.write(buffer.data(), lidos) != lidos) {
+            copia.cancelWriting();
+            return false;
+        }
+    }
+    if (!copia.commit())
+        return false;
+    const QByteArray nativo = QFile::encodeName(Destino);
+    ::chmod(nativo.constData(), st.st_mode & 07777);
+    const struct timespec tempos[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, nativo.constData(), tempos, 0) == 0;
+}
+
+QDateTime ObtemDataArquivo(const QString &Arquivo)
+{
+    const QFileInfo fi(Arquivo);
+    if (!fi.exists())
+        return {};
+    return fi.lastModified();
+}
+
+std::int64_t ObtemTamanhoArquivo(const QString &Arquivo)
+{
+    const QFileInfo fi(Arquivo);
+    if (!fi.exists())
+        throw EErro(QStringLiteral("Não foi possível obter o tamanho do arquivo."));
+    return fi.size();
+}
+
+QDateTime ObtemDataExecutavel()
+{
+    return ObtemDataArquivo(ArquivoPrograma());
+}
+
+QString ObtemVersaoPrograma()
+{
+    return QStringLiteral(ORVAK_VERSAO_PROGRAMA);
+}
+
+QString ObtemVersaoArquivo(const QString &Arquivo, bool Completa)
+{
+    const QString arquivo = QFileInfo(Arquivo).canonicalFilePath();
+    if (arquivo.isEmpty() || arquivo != ArquivoPrograma())
+        return QStringLiteral("disabled");
+    const QString v = ObtemVersaoPrograma();
+    if (Completa)
+        return v;
+    return ParteVersao(v, 0) + u'.' + ParteVersao(v, 1) + u'.' + ParteVersao(v, 2);
+}
+
+QString ObtemVersaoWindows()
+{
+    return QStringLiteral("Desconhecido");
+}
+
+TVersaoPlataforma ObtemVersaoPlataforma()
+{
+    return {};
+}
+
+QString ObtemVersaoSistema(const QString &Arquivo, const QString &Versao)
+{
+    const QString v = ObtemVersaoArquivo(Arquivo, true);
+    if (v == u"disabled")
+        return v + u'.' + Versao;
+    return ParteVersao(v, 0) + u'.' + ParteVersao(v, 1) + u'.' + Versao + u'.' + ParteVersao(v, 3);
+}
+
+int ObtemBuildVersao(const QString &Versao)
+{
+    if (Versao.isEmpty())
+        return 0;
+    return ConverteInteiro(ParteVersao(Versao, 2));
+}
+
+int ObtemBuildArquivo(const QString &Arquivo)
+{
+    return ConverteInteiro(ParteVersao(ObtemVersaoArquivo(Arquivo, true), 3));
+}
+
+void MostraErro(const QString &Mensagem, bool Levanta)
+{
+    if (Levanta)
+        throw EErro(Mensagem);
+    MostraMensagemErro(Mensagem);
+}
