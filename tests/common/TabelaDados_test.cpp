@@ -1,0 +1,295 @@
+#include "common/Excecoes.h"
+#include "common/TabelaDados.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A packet as the client dataset writes it: a standalone declaration, leading
+// blanks, RowState, character references, absent attributes for nulls, and a
+// text longer than its declared width.
+const char *const Pacote = R"(  <?xml version="1.0" standalone="yes"?>
+<DATAPACKET Version="2.0"><METADATA><FIELDS>
+<FIELD attrname="COD_PAST" fieldtype="i4"/>
+<FIELD attrname="NOM_PAST" fieldtype="string" WIDTH="5"/>
+<FIELD attrname="NUM_ANO" fieldtype="i2"/>
+<FIELD attrname="IDN_DIRE_INDI" fieldtype="string" WIDTH="1"/>
+<FIELD attrname="VAL" fieldtype="fixed" DECIMALS="2" WIDTH="14"/>
+<FIELD attrname="TAXA" fieldtype="r8"/>
+<FIELD attrname="ATIVO" fieldtype="boolean"/>
+<FIELD attrname="DIA" fieldtype="date"/>
+<FIELD attrname="DAT_INCL" fieldtype="dateTime"/>
+<FIELD attrname="DES" fieldtype="bin.hex" SUBTYPE="Text"/>
+<FIELD attrname="UNI" fieldtype="string.uni" WIDTH="20"/>
+<FIELD attrname="GRANDE" fieldtype="i8"/>
+</FIELDS><PARAMS LCID="1046"/></METADATA><ROWDATA>
+<ROW RowState="4" COD_PAST="837" NOM_PAST="Receitas do Munic&#237;pio" NUM_ANO="2020" IDN_DIRE_INDI="D" VAL="1234567.89" TAXA="0.1" ATIVO="TRUE" DIA="20200131" DAT_INCL="20200215T13:45:10123" DES="linha 1&#13;&#10;linha &quot;2&quot; &amp; &lt;3&gt;" UNI="Ação" GRANDE="9007199254740993"/>
+<ROW COD_PAST="838" NUM_ANO="2019" IDN_DIRE_INDI="I" ATIVO="FALSE"/>
+</ROWDATA></DATAPACKET>)";
+
+// Folders with repeated orders and a quote in a name.
+std::unique_ptr<TTabela> Pastas()
+{
+    auto t = std::make_unique<TTabela>("cdsPasta");
+    t->AddField({"COD_PAST", TTipoCampo::Inteiro4});
+    t->AddField({"NUM_ANO", TTipoCampo::Inteiro4});
+    t->AddField({"NUM_ORDE", TTipoCampo::Inteiro4});
+    t->AddField({"NOM_PAST", TTipoCampo::Texto, 100});
+    t->AddField({"IDN_DIRE_INDI", TTipoCampo::Texto, 1});
+    t->AddField({"COD_SUBF", TTipoCampo::Texto, 4});
+    t->CreateDataSet();
+    struct Linha { int cod, ano, ordem; const char *nome, *dire, *subf; };
+    const Linha linhas[] = {
+        {10, 2020, 3, "Ensino", "D", "361"}, {11, 2020, 1, "Bás'ica", "D", nullptr},
+        {12, 2019, 2, "Receita", "I", "365"}, {13, 2020, 2, "ábaco", "A", "361"},
+        {14, 2020, 2, "Abacate", "D", "12"}, {15, 2020, 1, "Bás'ica", "I", "361"},
+    };
+    for (const auto &l : linhas) {
+        t->Append();
+        t->FieldByName("COD_PAST").SetInteger(l.cod);
+        t->FieldByName("NUM_ANO").SetInteger(l.ano);
+        t->FieldByName("NUM_ORDE").SetInteger(l.ordem);
+        t->FieldByName("NOM_PAST").SetString(QString::fromUtf8(l.nome));
+        t->FieldByName("IDN_DIRE_INDI").SetString(l.dire);
+        if (l.subf)
+            t->FieldByName("COD_SUBF").SetString(l.subf);
+    }
+    return t;
+}
+
+std::vector<int> Codigos(TTabela &t)
+{
+    std::vector<int> r;
+    for (t.First(); !t.Eof(); t.Next())
+        r.push_back(int(t.FieldByName("cod_past").AsInteger()));
+    return r;
+}
+
+}  // namespace
+
+TEST(TabelaDados, LeOPacoteComoAPlataformaEscreve)
+{
+    TTabela t("cdsTeste");
+    t.LoadFromXml(Pacote);
+    ASSERT_TRUE(t.Active());
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.FieldCount(), 12);
+    EXPECT_EQ(t.FieldDef(1).Largura, 5);
+    EXPECT_EQ(t.FieldDef(4).Decimais, 2);
+    EXPECT_EQ(t.FieldDef(9).Tipo, TTipoCampo::Memo);
+
+    t.First();
+    EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 837);
+    EXPECT_EQ(t.FieldByName("nom_past").AsString(), QString::fromUtf8("Receitas do Município"));  // not cut to 5
+    EXPECT_EQ(t.FieldByName("VAL").AsMoney(), TMoeda::DeUnidades(12345678900));
+    EXPECT_EQ(t.FieldByName("VAL").AsString(), "1234567,89");
+    EXPECT_EQ(t.FieldByName("TAXA").AsMoney(), TMoeda::DeUnidades(1000));
+    EXPECT_DOUBLE_EQ(t.FieldByName("TAXA").AsFloat(), 0.1);
+    EXPECT_TRUE(t.FieldByName("ATIVO").AsBoolean());
+    EXPECT_EQ(t.FieldByName("DIA").AsDateTime(), QDateTime(QDate(2020, 1, 31), QTime(0, 0)));
+    EXPECT_EQ(t.FieldByName("DAT_INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123)));
+    EXPECT_EQ(t.FieldByName("DES").AsString(), "linha 1\r\nlinha \"2\" & <3>");
+    EXPECT_EQ(t.FieldByName("UNI").AsString(), QString::fromUtf8("Ação"));
+    EXPECT_EQ(t.FieldByName("GRANDE").AsInteger(), 9007199254740993LL);
+
+    t.Next();
+    EXPECT_TRUE(t.FieldByName("NOM_PAST").IsNull());
+    EXPECT_EQ(t.FieldByName("NOM_PAST").AsString(), "");
+    EXPECT_TRUE(t.FieldByName("VAL").IsNull());
+    EXPECT_EQ(t.FieldByName("VAL").AsMoney(), TMoeda());
+    EXPECT_EQ(t.FieldByName("TAXA").AsFloat(), 0.0);
+    EXPECT_FALSE(t.FieldByName("ATIVO").IsNull());
+    EXPECT_FALSE(t.FieldByName("ATIVO").AsBoolean());
+    EXPECT_FALSE(t.FieldByName("DIA").AsDateTime().isValid());
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+}
+
+TEST(TabelaDados, GravaNaMesmaFormaEReleOsMesmosValores)
+{
+    TTabela t;
+    t.LoadFromXml(Pacote);
+    const QByteArray xml = t.SaveToXml();
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"));
+    EXPECT_TRUE(xml.contains("<FIELD attrname=\"VAL\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"14\"/>"));
+    EXPECT_TRUE(xml.contains("<FIELD attrname=\"DES\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"));
+    EXPECT_TRUE(xml.contains("<PARAMS LCID=\"1046\"/>"));
+    EXPECT_TRUE(xml.contains("<ROW COD_PAST=\"838\" NUM_ANO=\"2019\" IDN_DIRE_INDI=\"I\" ATIVO=\"FALSE\"/>"));
+    EXPECT_TRUE(xml.contains("DAT_INCL=\"20200215T13:45:10123\""));
+    EXPECT_FALSE(xml.contains("RowState"));
+
+    TTabela u;
+    u.LoadFromXml(xml);
+    ASSERT_EQ(u.RecordCount(), 2);
+    EXPECT_EQ(u.SaveToXml(), xml);
+    u.First();
+    EXPECT_EQ(u.FieldByName("DES").AsString(), "linha 1\r\nlinha \"2\" & <3>");  // newlines survive attributes
+    EXPECT_EQ(u.FieldByName("NOM_PAST").AsString(), QString::fromUtf8("Receitas do Município"));
+
+    // Reals keep every bit through the file (the index checksums).
+    const double x = -1234567.8912345678, y = 1.0 / 3.0;
+    TTabela idx;
+    idx.AddField({"ARQUIVO", TTipoCampo::Texto, 255});
+    idx.AddField({"CHECKSUM_X", TTipoCampo::Real});
+    idx.AddField({"CHECKSUM_Y", TTipoCampo::Real});
+    idx.CreateDataSet();
+    idx.Append();
+    idx.FieldByName("ARQUIVO").SetString("ME_Pasta.cml");
+    idx.FieldByName("CHECKSUM_X").SetFloat(x);
+    idx.FieldByName("CHECKSUM_Y").SetFloat(y);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath("Metadados.xml");
+    idx.SaveToFile(arq);
+    TTabela lido;
+    lido.SetFileName(arq);
+    lido.Open();
+    EXPECT_EQ(lido.FieldByName("CHECKSUM_X").AsFloat(), x);
+    EXPECT_EQ(lido.FieldByName("CHECKSUM_Y").AsFloat(), y);
+}
+
+TEST(TabelaDados, LeOutrasCodificacoesEFormasPeloLeitorXmlCompleto)
+{
+    // Another encoding, a DOCTYPE and CDATA are left to the full reader.
+    const QByteArray latin1 = QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><DATAPACKET Version=\"2.0\">"
+        "<METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"9\"/></FIELDS><PARAMS/></METADATA>"
+        "<ROWDATA><ROW N=\"Munic") + char(0xED) + "pio\"/></ROWDATA></DATAPACKET>";
+    const QByteArray doctype = "<!DOCTYPE x><DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i4\"/>"
+        "</FIELDS></METADATA><ROWDATA><!-- c --><ROW N=\"7\"/></ROWDATA></DATAPACKET>";
+    TTabela t;
+    t.LoadFromXml(latin1);
+    EXPECT_EQ(t.FieldByName("N").AsString(), QString::fromUtf8("Município"));
+    t.LoadFromXml(doctype);
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("N").AsInteger(), 7);
+    EXPECT_EQ(t.FieldCount(), 1);
+}
+
+TEST(TabelaDados, RecusaPacotesEValoresInvalidos)
+{
+    struct Caso { const char *xml; const char *trecho; };
+    const Caso casos[] = {
+        {"<DATAPACKET><ROWDATA/></DATAPACKET>", "METADATA"},
+        {"<OUTRO/>", "DATAPACKET"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>", "nested"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"12x\"/></ROWDATA></DATAPACKET>", "12x"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20201332\"/></ROWDATA></DATAPACKET>", "20201332"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\">", "formato"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>", "formato"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"&bogus;\"/></ROWDATA></DATAPACKET>", "formato"},
+    };
+    for (const auto &c : casos) {
+        TTabela t("cdsX");
+        try {
+            t.LoadFromXml(c.xml);
+            ADD_FAILURE() << c.xml;
+        } catch (const EErro &e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.trecho))) << e.Mensagem().toStdString();
+            EXPECT_FALSE(t.Active());
+        }
+    }
+    TTabela t("cdsPasta");
+    t.SetRequiredFields({"COD_PAST", "NOM_ABRV"});
+    try {
+        t.LoadFromXml(Pacote);
+        ADD_FAILURE();
+    } catch (const EErro &e) {
+        EXPECT_EQ(e.Mensagem(), "cdsPasta: Campo 'NOM_ABRV' não encontrado.");
+    }
+    TTabela semArquivo("cdsItem");
+    EXPECT_THROW(semArquivo.Open(), EErro);
+}
+
+TEST(TabelaDados, FiltrosNasFormasDoPrograma)
+{
+    auto t = Pastas();
+    struct Caso { const char *filtro; std::vector<int> codigos; };
+    const Caso casos[] = {
+        {"", {10, 11, 12, 13, 14, 15}},
+        {"Idn_Dire_Indi='D' and Num_Ano=2020", {10, 11, 14}},
+        {"IDN_DIRE_INDI = 'D' AND NUM_ANO = 2019", {}},
+        {"Num_Ano=2020 and (Idn_Dire_Indi='A' or Idn_Dire_Indi='I')", {13, 15}},
+        {"NOM_PAST = 'Bás''ica'", {11, 15}},
+        {"NOM_PAST = 'bás''ica'", {}},
+        {"COD_SUBF IS NULL", {11}},
+        {"cod_subf is not null and COD_SUBF = 361", {10, 13, 15}},
+        {"COD_SUBF = '361'", {10, 13, 15}},
+        {"COD_PAST >= 12 and COD_PAST < 14", {12, 13}},
+        {"COD_PAST <> 10 AND NOT (NUM_ANO = 2020)", {12}},
+        {"COD_PAST = 10.5", {}},
+        {"((NUM_ANO = 2020 AND NUM_ORDE = 2) AND (COD_PAST = 14))", {14}},
+        {"NUM_ANO = '2020' and COD_PAST=11", {11}},
+    };
+    t->SetFiltered(true);
+    for (const auto &c : casos) {
+        t->SetFilter(QString::fromUtf8(c.filtro));
+        EXPECT_EQ(Codigos(*t), c.codigos) << c.filtro;
+        EXPECT_EQ(t->RecordCount(), int(c.codigos.size())) << c.filtro;
+    }
+    // Filtering switched off shows every row; an empty filter too.
+    t->SetFilter("COD_PAST = 10");
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 6);
+    t->SetFiltered(true);
+    for (const char *ruim : {"COD_PAST = ", "COD_PAST = 'aberto", "XPTO = 1", "COD_PAST = 1 AND", "(COD_PAST = 1"}) {
+        t->SetFilter(ruim);
+        EXPECT_THROW(t->RecordCount(), EErro) << ruim;
+    }
+}
+
+TEST(TabelaDados, OrdemPorIndiceEstavelELocalizacao)
+{
+    auto t = Pastas();
+    t->SetIndexFieldNames("NUM_ORDE;NOM_PAST");
+    // Equal keys keep the stored order (11 before 15); names sort alphabetically.
+    EXPECT_EQ(Codigos(*t), (std::vector<int>{11, 15, 14, 13, 12, 10}));
+    t->SetIndexFieldNames("num_orde");
+    EXPECT_EQ(Codigos(*t), (std::vector<int>{11, 15, 12, 13, 14, 10}));
+
+    // Locate moves to the first row of the view in index order.
+    ASSERT_TRUE(t->Locate("NOM_PAST", QString::fromUtf8("Bás'ica")));
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 11);
+    EXPECT_FALSE(t->Locate("NOM_PAST", QString::fromUtf8("BÁS'ICA")));
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 11);  // the cursor stays
+    ASSERT_TRUE(t->Locate("NOM_PAST", QString::fromUtf8("BÁS'ICA"), TOpcaoLocaliza::IgnoraCaixa));
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 11);
+    ASSERT_TRUE(t->Locate("Num_Ano;Idn_Dire_Indi", {2020, "I"}));
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 15);
+    EXPECT_TRUE(t->Locate("COD_SUBF", 12));       // a text field found by a number
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 14);
+    EXPECT_TRUE(t->Locate("COD_SUBF", QVariant()));  // a null finds a null
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 11);
+    EXPECT_FALSE(t->Locate("COD_PAST", 99));
+
+    // Rows the filter hides are not found.
+    t->SetFilter("NUM_ANO = 2020");
+    t->SetFiltered(true);
+    EXPECT_FALSE(t->Locate("COD_PAST", 12));
+    EXPECT_TRUE(t->Locate("COD_PAST", "13"));
+    EXPECT_EQ(t->RecNo(), 3);
+}
+
+TEST(TabelaDados, AlteracaoMantemOCursorEAtualizaFiltros)
+{
+    auto t = Pastas();
+    t->SetIndexFieldNames("NUM_ORDE");
+    ASSERT_TRUE(t->Locate("COD_PAST", 10));
+    t->FieldByName("NUM_ORDE").SetInteger(0);
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 10);
+    EXPECT_EQ(t->RecNo(), 1);
+    ASSERT_TRUE(t->Locate("COD_PAST", 12));  // a hash built before the change sees it
+    t->FieldByName("NOM_PAST").SetString("Nova");
+    EXPECT_TRUE(t->Locate("NOM_PAST", "Nova"));
+    EXPECT_EQ(t->FieldByName("COD_PAST").AsInteger(), 12);
+    t->Delete();
+    EXPECT_EQ(t->TotalRows(), 5);
+    EXPECT_FALSE(t->Locate("COD_PAST", 12));
+
+    t->Close();
+    EXPECT_FALSE(t->Active());
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecordCount(), 0);
+    EXPECT_THROW(t->First(), EErro);
+}
