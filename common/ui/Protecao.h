@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+// Shows the error box for an exception caught at the edge of the event loop;
+// the silent abort shows nothing.
+void MostraExcecao(std::exception_ptr excecao) noexcept;
+
+// Runs a slot, action handler or event override so that no exception leaves
+// it: errors go to the error box, the silent abort is swallowed. Returns
+// whether it ran to the end.
+template <typename F>
+bool Protege(F &&f) noexcept
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (...) {
+        MostraExcecao(std::current_exception());
+        return false;
+    }
+}
+
+// The same as a callable to connect to a signal:
+// connect(botao, &QPushButton::clicked, this, Protegido([this] { ... }));
+template <typename F>
+auto Protegido(F f)
+{
+    return [f = std::move(f)](auto &&...args) {
+        Protege([&] {
+            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
+    };
+}
+
+// The application: the last net for an exception thrown inside an event
+// handler that no guard caught.
+class TAplicacao : public QApplication {
+    Q_OBJECT
+public:
+    TAplicacao(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,138 @@
+#include "common/ui/CaixaMensagem.h"
+
+#include "support/Modal.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+TPergunta Pergunta(TTipoDialogo tipo, TBotoes botoes, bool traduzir = true)
+{
+    TPergunta p;
+    p.Mensagem = "Deseja salvar as alterações realizadas?";
+    p.Tipo = tipo;
+    p.Botoes = botoes;
+    p.Traduzir = traduzir;
+    return p;
+}
+}  // namespace
+
+TEST(CaixaMensagem, TitulosPorTipo)
+{
+    struct Caso { TTipoDialogo tipo; const char *titulo; };
+    const Caso casos[] = {
+        {TTipoDialogo::mtConfirmacao, "Confirmação"}, {TTipoDialogo::mtAviso, "Aviso"},
+        {TTipoDialogo::mtErro, "Erro"}, {TTipoDialogo::mtInformacao, "Informação"},
+    };
+    for (const auto &c : casos) {
+        TCaixaMensagem caixa(Pergunta(c.tipo, TBotao::mbOK));
+        EXPECT_EQ(caixa.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(caixa.Texto()->text(), "Deseja salvar as alterações realizadas?");
+    }
+    TCaixaMensagem naoTraduzida(Pergunta(TTipoDialogo::mtErro, TBotao::mbOK, false));
+    EXPECT_NE(naoTraduzida.windowTitle(), "Erro");
+}
+
+TEST(CaixaMensagem, RotulosDosBotoesPresentes)
+{
+    TCaixaMensagem simNao(Pergunta(TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao));
+    ASSERT_TRUE(simNao.Botao(TBotao::mbSim));
+    EXPECT_EQ(simNao.Botao(TBotao::mbSim)->text(), "&Sim");
+    EXPECT_EQ(simNao.Botao(TBotao::mbNao)->text(), "&Não");
+    EXPECT_EQ(simNao.Botao(TBotao::mbCancelar), nullptr);
+    EXPECT_EQ(simNao.findChildren<QPushButton *>().size(), 2);
+    EXPECT_EQ(simNao.CaixaMarcar(), nullptr);
+
+    const TBotoes todos = TBotao::mbSim | TBotao::mbNao | TBotao::mbCancelar | TBotao::mbAbortar
+                          | TBotao::mbRepetir | TBotao::mbIgnorar | TBotao::mbTodos | TBotao::mbAjuda;
+    TCaixaMensagem caixa(Pergunta(TTipoDialogo::mtAviso, todos));
+    struct Caso { TBotao botao; const char *rotulo; };
+    const Caso casos[] = {
+        {TBotao::mbSim, "&Sim"}, {TBotao::mbNao, "&Não"}, {TBotao::mbCancelar, "&Cancelar"},
+        {TBotao::mbAbortar, "&Abortar"}, {TBotao::mbRepetir, "&Repetir"}, {TBotao::mbIgnorar, "&Ignorar"},
+        {TBotao::mbTodos, "&Todos"}, {TBotao::mbAjuda, "A&juda"},
+    };
+    for (const auto &c : casos) {
+        ASSERT_TRUE(caixa.Botao(c.botao)) << c.rotulo;
+        EXPECT_EQ(caixa.Botao(c.botao)->text(), QString::fromUtf8(c.rotulo));
+    }
+}
+
+TEST(CaixaMensagem, DevolveOBotaoPressionado)
+{
+    struct Caso { TBotao botao; TResultadoModal resultado; };
+    const Caso casos[] = {
+        {TBotao::mbSim, TResultadoModal::mrSim}, {TBotao::mbNao, TResultadoModal::mrNao},
+        {TBotao::mbCancelar, TResultadoModal::mrCancelar},
+    };
+    for (const auto &c : casos) {
+        TCaixaMensagem caixa(Pergunta(TTipoDialogo::mtConfirmacao,
+                                      TBotao::mbSim | TBotao::mbNao | TBotao::mbCancelar));
+        QAbstractButton *b = caixa.Botao(c.botao);
+        QuandoModal([b](QWidget *) { QTest::mouseClick(b, Qt::LeftButton); });
+        EXPECT_EQ(caixa.Executa(), c.resultado);
+    }
+}
+
+TEST(CaixaMensagem, EnterAtendeOPadraoEEscOCancelar)
+{
+    TPergunta p = Pergunta(TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao | TBotao::mbCancelar);
+    p.BotaoPadrao = TResultadoModal::mrNao;
+    {
+        TCaixaMensagem caixa(p);
+        QuandoModal([](QWidget *w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return); });
+        EXPECT_EQ(caixa.Executa(), TResultadoModal::mrNao);
+    }
+    {
+        TCaixaMensagem caixa(p);
+        QuandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        EXPECT_EQ(caixa.Executa(), TResultadoModal::mrCancelar);
+    }
+    {
+        // without a cancel button Esc answers No
+        TCaixaMensagem caixa(Pergunta(TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao));
+        QuandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        EXPECT_EQ(caixa.Executa(), TResultadoModal::mrNao);
+    }
+}
+
+TEST(CaixaMensagem, CaixaDeMarcarChamaOProcedimento)
+{
+    for (bool marcar : {true, false}) {
+        int chamadas = 0;
+        TPergunta p = Pergunta(TTipoDialogo::mtInformacao, TBotao::mbOK);
+        p.ComMarcar = true;
+        p.TextoMarcar = "Não exibir novamente";
+        p.AoMarcar = [&] { ++chamadas; };
+        TCaixaMensagem caixa(p);
+        ASSERT_TRUE(caixa.CaixaMarcar());
+        EXPECT_EQ(caixa.CaixaMarcar()->text(), "Não exibir novamente");
+        QuandoModal([&caixa, marcar](QWidget *) {
+            caixa.CaixaMarcar()->setChecked(marcar);
+            caixa.Botao(TBotao::mbOK)->click();
+        });
+        EXPECT_EQ(caixa.Executa(), TResultadoModal::mrOK);
+        EXPECT_EQ(chamadas, marcar ? 1 : 0);
+    }
+}
+
+TEST(CaixaMensagem, InteracaoJanelasAtendeALogica)
+{
+    TInteracaoJanelas janelas;
+    TInteracaoInstalada instalada(janelas);
+    QString titulo;
+    QuandoModal([&titulo](QWidget *w) {
+        titulo = w->windowTitle();
+        static_cast<TCaixaMensagem *>(w)->Botao(TBotao::mbOK)->click();
+    });
+    MostraMensagemErro("Falhou.");
+    EXPECT_EQ(titulo, "Erro");
+
+    QuandoModal([](QWidget *w) { static_cast<TCaixaMensagem *>(w)->Botao(TBotao::mbSim)->click(); });
+    EXPECT_EQ(MostraConfirmacao("Continuar?", TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao),
+              TResultadoModal::mrSim);
+}

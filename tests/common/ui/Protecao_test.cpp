@@ -1,0 +1,49 @@
+#include "common/ui/Protecao.h"
+
+#include "common/Excecoes.h"
+#include "common/Interacao.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+TEST(Protecao, ErroVaiParaACaixaEAbortoSilencia)
+{
+    TInteracaoGravada gravada;
+    TInteracaoInstalada instalada(gravada);
+    EXPECT_TRUE(Protege([] {}));
+    EXPECT_FALSE(Protege([] { throw EErro("Arquivo inexistente."); }));
+    EXPECT_FALSE(Protege([] { throw EAbort(); }));
+    EXPECT_FALSE(Protege([] { throw std::runtime_error("falha"); }));
+    EXPECT_FALSE(Protege([] { throw 42; }));
+    ASSERT_EQ(gravada.Registros().size(), 3u);
+    EXPECT_EQ(gravada.Registros()[0].Texto, "Arquivo inexistente.");
+    EXPECT_EQ(gravada.Registros()[0].Tipo, TTipoDialogo::mtErro);
+    EXPECT_EQ(gravada.Registros()[1].Texto, "falha");
+}
+
+TEST(Protecao, SlotProtegidoEUltimaRede)
+{
+    TInteracaoGravada gravada;
+    TInteracaoInstalada instalada(gravada);
+    QPushButton botao("x");
+    int recebido = -1;
+    QObject::connect(&botao, &QPushButton::clicked, &botao, Protegido([&](bool marcado) {
+        recebido = marcado;
+        throw EErro("no clique");
+    }));
+    QObject::connect(&botao, &QPushButton::clicked, &botao, Protegido([] { throw EAbort(); }));
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    EXPECT_EQ(recebido, 0);
+    ASSERT_EQ(gravada.Registros().size(), 1u);
+    EXPECT_EQ(gravada.Registros()[0].Texto, "no clique");
+
+    // an exception from an event handler is caught by the application
+    struct TJanela : QWidget {
+        void keyPressEvent(QKeyEvent *) override { throw EErro("na tecla"); }
+    } janela;
+    QTest::keyClick(&janela, Qt::Key_A);
+    ASSERT_EQ(gravada.Registros().size(), 2u);
+    EXPECT_EQ(gravada.Registros()[1].Texto, "na tecla");
+}
