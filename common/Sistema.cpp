@@ -234,14 +234,18 @@ QString TDiretorioTemporario::Libera()
     return c;
 }
 
-void ApagaDiretorio(const QString &Diretorio, bool SomenteDiretorio)
+bool DiretorioApagavel(const QString &Diretorio)
 {
     if (Diretorio.trimmed().isEmpty() || QDir::isRelativePath(Diretorio))
-        return;
+        return false;
     const QString limpo = QDir::cleanPath(Diretorio);
-    if (limpo == u"/" || QDir(limpo).isRoot())
-        return;
-    ApagaConteudo(limpo, SomenteDiretorio);
+    return limpo != u"/" && !QDir(limpo).isRoot();
+}
+
+void ApagaDiretorio(const QString &Diretorio, bool SomenteDiretorio)
+{
+    if (DiretorioApagavel(Diretorio))
+        ApagaConteudo(QDir::cleanPath(Diretorio), SomenteDiretorio);
 }
 
 bool CopiaArquivo(const QString &Origem, const QString &Destino, bool FalhaSeExistir)

@@ -47,6 +47,8 @@ private:
 // a folder that does not exist; what cannot be deleted stays. Symbolic links
 // are removed, never followed.
 void ApagaDiretorio(const QString &Diretorio, bool SomenteDiretorio);
+// Whether ApagaDiretorio acts on the path: absolute, not empty, not the root.
+bool DiretorioApagavel(const QString &Diretorio);
 // Copies the file keeping the source's modification time; false on failure
 // or when Destino exists and FalhaSeExistir.
 bool CopiaArquivo(const QString &Origem, const QString &Destino, bool FalhaSeExistir);
