@@ -1,10 +1,15 @@
 #include "model/cRemuneracaoProfissional.h"
 
 #include "common/Excecoes.h"
+#include "common/Funcoes.h"
+#include "model/cArquivoTexto.h"
 #include "model/cLinhaTexto.h"
+
+#include <QFileInfo>
 
 namespace {
 
+const QString TituloRemuneracao = QStringLiteral("Remuneração dos Profissionais de Educação");
 const QString NomeControle = QStringLiteral("Remuneracao_Profissional");
 const QString MensagemMesInvalido = QStringLiteral("TControlListaRemuneracaoProfissional.Add: Mês inválido.");
 const QString MensagemIndiceLista = QStringLiteral("Índice de lista fora dos limites (%1).");
@@ -104,7 +109,7 @@ void TRemuneracaoProfissional::CopyFrom(const TRemuneracaoProfissional *outro)
 
 QStringList TRemuneracaoProfissional::CamposTexto() const
 {
-    const QChar sep = u',';
+    const QChar sep = FormatoNumerico().SeparadorDecimal;
     return {QString::number(Fid), Fmes, Fcpf, Fnome, FidEscola, FnomeEscola, FcargaHoraria,
             FidTipoCategoria, FtipoCategoria, FidCategoria, Fcategoria, idSituacao, situacao,
             TextoValorCurto(FvencimentoBase, sep), TextoValorCurto(FvencimentoFUNDEB60, sep),
@@ -122,7 +127,7 @@ bool TRemuneracaoProfissional::LeCamposTexto(const QStringList &campos)
         return false;
     std::array<TMoeda, 5> valores;
     for (std::size_t i = 0; i < valores.size(); ++i) {
-        const auto v = TMoeda::Le(campos[qsizetype(13 + i)].trimmed(), u',');
+        const auto v = TMoeda::Le(campos[qsizetype(13 + i)].trimmed(), FormatoNumerico().SeparadorDecimal);
         if (!v)
             return false;
         valores[i] = *v;
@@ -151,6 +156,19 @@ bool TRemuneracaoProfissional::LeCamposTexto(const QStringList &campos)
 QString TRemuneracaoProfissional::LinhaTexto() const
 {
     return JuntaCamposTexto(QStringList{QStringLiteral("I")} + CamposTexto());
+}
+
+bool TRemuneracaoProfissional::ExportaParaArquivo(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                                                  bool ImprimeTitulo) const
+{
+    if (!PreparaArquivoTexto(NomeArquivo, FileExistWriteAction))
+        return false;
+    if (ImprimeTitulo)
+        AcrescentaLinhasTexto(NomeArquivo, {LinhaTituloTexto({TituloRemuneracao})});
+    if (!QFileInfo::exists(NomeArquivo))
+        return false;
+    AcrescentaLinhasTexto(NomeArquivo, {LinhaTexto()});
+    return true;
 }
 
 // ---------------------------------------------------------------------------

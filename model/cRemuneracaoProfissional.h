@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Moeda.h"
+#include "common/Tipos.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,8 @@
 class TArvore;
 class TControlListaRemuneracaoProfissional;
 
-// One professional's gross pay of one month, split by source.
+// One professional's gross pay of one month, split by source. Never a node
+// of the tree; its caption is the staff-pay node's.
 class TRemuneracaoProfissional {
 public:
     // Called when a money field changes: the record and a snapshot of it
@@ -82,6 +84,11 @@ public:
     bool LeCamposTexto(const QStringList &campos);
     // The record's text line: "I;" and the 18 fields.
     QString LinhaTexto() const;
+    // Appends the record's line to the file, after the title line when asked;
+    // false when the file exists and fwaAbort is given. Raises EErro on an
+    // input or output error.
+    bool ExportaParaArquivo(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                            bool ImprimeTitulo) const;
 
 private:
     void MudaValor(TMoeda TRemuneracaoProfissional::*campo, TMoeda valor);

@@ -3,6 +3,11 @@
 #include "common/Excecoes.h"
 #include "model/cLinhaTexto.h"
 
+#include "model/cArquivoTexto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,4 +262,56 @@ TEST(TRemuneracaoProfissional, TextLineAndItsReadBack)
     ruim[14] = QStringLiteral("1.000,00");
     EXPECT_FALSE(lido.LeCamposTexto(ruim));
     EXPECT_EQ(lido.LinhaTexto(), linha);
+}
+
+TEST(TRemuneracaoProfissional, ExportWritesCodePageLinesThatReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString arquivo = dir.filePath(QStringLiteral("remuneracoes.csv"));
+
+    TControlListaRemuneracaoProfissional origem;
+    const QStringList nomes = {QStringLiteral("MARIA JOSÉ"), QStringLiteral("ANTÔNIO ; CÂNDIDO"), QStringLiteral("ÇÃO")};
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto r = Registro(QStringLiteral("%1").arg(i + 3), "1500,75", "900", "300,5", "300,25", "1500,75");
+        r->SetId(i);
+        r->SetNome(nomes[i]);
+        r->SetNomeEscola(QStringLiteral("Escola Açaí"));
+        r->SetIdEscola(QString::number(1000 + i));
+        origem.Add(std::move(r));
+    }
+
+    // An existing file refuses fwaAbort and writes nothing.
+    { QFile f(arquivo); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("x\r\n"); }
+    EXPECT_FALSE(origem.GetItem(3, 0)->ExportaParaArquivo(arquivo, TFileExistWriteAction::fwaAbort, false));
+    EXPECT_EQ(QFileInfo(arquivo).size(), 3);
+
+    ASSERT_TRUE(origem.GetItem(3, 0)->ExportaParaArquivo(arquivo, TFileExistWriteAction::fwaRewrite, true));
+    ASSERT_TRUE(origem.GetItem(4, 0)->ExportaParaArquivo(arquivo, TFileExistWriteAction::fwaAppend, false));
+    ASSERT_TRUE(origem.GetItem(5, 0)->ExportaParaArquivo(arquivo, TFileExistWriteAction::fwaAppend, false));
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("T;Remunera\xe7\xe3o dos Profissionais de Educa\xe7\xe3o\r\nI;0;3;;MARIA JOS\xc9;"));
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+
+    QStringList linhas;
+    ASSERT_TRUE(LeLinhasTexto(arquivo, linhas));
+    ASSERT_EQ(linhas.size(), 4);
+    TControlListaRemuneracaoProfissional destino;
+    for (const QString &linha : linhas.mid(1)) {
+        const QStringList campos = SeparaCamposTexto(linha);
+        ASSERT_EQ(campos.value(0), QStringLiteral("I"));
+        auto r = std::make_unique<TRemuneracaoProfissional>();
+        ASSERT_TRUE(r->LeCamposTexto(campos.mid(1)));
+        destino.Add(std::move(r));
+    }
+    for (int mes = 3; mes <= 5; ++mes) {
+        ASSERT_EQ(destino.GetItemList(mes)->Count(), 1);
+        EXPECT_EQ(destino.GetItem(mes, 0)->LinhaTexto(), origem.GetItem(mes, 0)->LinhaTexto());
+    }
+    EXPECT_EQ(destino.GetItem(4, 0)->nome(), QStringLiteral("ANTÔNIO ; CÂNDIDO"));
+    EXPECT_EQ(destino.GetTotalGeral(), origem.GetTotalGeral());
+    EXPECT_EQ(destino.GetTotalVencimento40(), M("901,5"));
 }
