@@ -1,5 +1,7 @@
 #include "common/Criptografia.h"
 
+#include "common/Log.h"
+
 // The single-block Blowfish primitives are deprecated in OpenSSL 3 but still part of
 // libcrypto; the chaining around them is ours, because the file format is fixed.
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -22,9 +24,10 @@ constexpr qsizetype TrechosPorLeitura = 64;  // chunks read from disk at once
 constexpr qsizetype TamanhoChaveArquivo = 32;
 constexpr qsizetype TamanhoCheque = TamanhoChaveArquivo;
 
-QString &PrefixoAtual()
+// Set for the run by DefinePrefixoChaveCriptografia; empty: the settings file decides.
+QString &PrefixoDefinido()
 {
-    static QString prefixo = PrefixoChaveCriptografiaPadrao();
+    static QString prefixo;
     return prefixo;
 }
 
@@ -368,12 +371,16 @@ QString PrefixoChaveCriptografiaPadrao()
 
 QString PrefixoChaveCriptografia()
 {
-    return PrefixoAtual();
+    if (!PrefixoDefinido().isEmpty())
+        return PrefixoDefinido();
+    const QString lido = LeIniTexto(QStringLiteral("Criptografia"), QStringLiteral("PrefixoChave"),
+                                    PrefixoChaveCriptografiaPadrao());
+    return lido.isEmpty() ? PrefixoChaveCriptografiaPadrao() : lido;
 }
 
 void DefinePrefixoChaveCriptografia(const QString &prefixo)
 {
-    PrefixoAtual() = prefixo.isEmpty() ? PrefixoChaveCriptografiaPadrao() : prefixo;
+    PrefixoDefinido() = prefixo;
 }
 
 void CriptografaArquivo(const QString &Origem, const QString &Destino, const QString &Senha)

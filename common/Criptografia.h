@@ -34,9 +34,10 @@ enum : int {
     ErroDecryptDescriptografar = 99887705,
 };
 
-// The key prefix that starts every key text: a setting, "Tq#7pZr" unless set otherwise.
+// The key prefix that starts every key text: the settings file's [Criptografia]
+// PrefixoChave, "Tq#7pZr" when absent or empty.
 QString PrefixoChaveCriptografia();
-// Replaces the key prefix for the rest of the run (an empty text restores the default).
+// Replaces the key prefix for the rest of the run (an empty text returns to the setting).
 void DefinePrefixoChaveCriptografia(const QString &prefixo);
 // The built-in default of the key prefix.
 QString PrefixoChaveCriptografiaPadrao();

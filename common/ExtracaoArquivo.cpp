@@ -1,6 +1,8 @@
 #include "common/ExtracaoArquivo.h"
 
 #include "common/Criptografia.h"
+#include "common/Log.h"
+#include "common/Sistema.h"
 #include "common/ZipUtils.h"
 
 #include <QDir>
@@ -10,58 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 
-// TEMPORARIO-SISTEMA
-#include <QRandomGenerator>
 namespace {
-QString CriaDiretorioTemporario()
-{
-    const QString base = QDir::tempPath() + QStringLiteral("/Orvak_pacotes/");
-    QDir().mkpath(base);
-    for (;;) {
-        const QString p = base + QStringLiteral("TMP%1/").arg(QRandomGenerator::global()->bounded(2147483647));
-        if (QDir(p).exists())
-            continue;
-        return QDir().mkdir(p) ? p : QString();
-    }
-}
-void ApagaDiretorio(const QString &d, bool)
-{
-    if (!d.isEmpty())
-        QDir(d).removeRecursively();
-}
-bool CopiaArquivo(const QString &o, const QString &d, bool falha)
-{
-    if (!falha)
-        QFile::remove(d);
-    return QFile::copy(o, d);
-}
-void RegistraLogArquivo(const QString &m, const QString &arq, bool)
-{
-    QFile f(arq);
-    if (f.open(QIODevice::Append))
-        f.write((m + "\r\n").toUtf8());
-}
-} // namespace
-// FIM-TEMPORARIO-SISTEMA
-
-namespace {
-
-class TPastaTemporaria {
-public:
-    TPastaTemporaria() : FCaminho(CriaDiretorioTemporario())
-    {
-        if (FCaminho.isEmpty())
-            throw EErro(QStringLiteral("Não foi possível criar o diretório temporário."));
-    }
-    ~TPastaTemporaria() { ApagaDiretorio(FCaminho, false); }
-    TPastaTemporaria(const TPastaTemporaria &) = delete;
-    TPastaTemporaria &operator=(const TPastaTemporaria &) = delete;
-    const QString &Caminho() const { return FCaminho; }
-    QString Arquivo(const QString &nome) const { return QDir(FCaminho).filePath(nome); }
-
-private:
-    QString FCaminho;
-};
 
 // A file deleted on every way out.
 class TArquivoTemporario {
@@ -158,8 +109,9 @@ void ExtraiArquivoPacote(const QString &ArquivoPacote, QString &ArquivoExtraido,
             RegistraLogArquivo(QStringLiteral("Extrai arquivo. - ") + m, ArquivoLog, Silent);
     };
 
-    TPastaTemporaria pasta;
-    const QString copia = pasta.Arquivo(QFileInfo(ArquivoPacote).fileName());
+    TDiretorioTemporario pasta;
+    ExigeDiretorioTemporario(pasta);
+    const QString copia = QDir(pasta.Caminho()).filePath(QFileInfo(ArquivoPacote).fileName());
     log(QStringLiteral("Diretório temporário de entrada = ") + copia);
     errno = 0;
     if (!CopiaArquivo(ArquivoPacote, copia, true)) {

@@ -1,5 +1,7 @@
 #include "common/ZipUtils.h"
 
+#include "common/Sistema.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -279,4 +281,10 @@ void DescompactaArquivos(const QString &ArquivoZip, const QString &Diretorio, QS
 void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio)
 {
     DescompactaArquivos(ArquivoZip, Diretorio, nullptr);
+}
+
+void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta)
+{
+    if (!Pasta.Valido())
+        throw EErro(QStringLiteral("Não foi possível criar o diretório temporário do programa."));
 }

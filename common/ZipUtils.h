@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDiretorioTemporario;
+
 // Zip archives (deflate entries). ErrCode is libzip's error code, or -1 when a package
 // held no entry.
 class EZipException : public EOrvakCodigo {
@@ -26,3 +28,6 @@ void CompactaArquivo(const QString &ArquivoZip, const QString &Arquivo, const QS
 // An empty archive name extracts nothing. Raises EZipException.
 void DescompactaArquivos(const QString &ArquivoZip, const QString &Diretorio, QStringList *ArquivosExtraidos);
 void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio);
+
+// Stops a package routine with its error when its temporary folder could not be made.
+void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta);

@@ -1,4 +1,5 @@
 #include "common/Criptografia.h"
+#include "common/Log.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/blowfish.h>
@@ -312,4 +313,16 @@ TEST_F(Criptografia, InvalidBase64Raises)
 {
     for (const char *t : {"abc", "ab$d", "a===", "=abc", "ab=c"})
         EXPECT_THROW(DescriptografaTexto(QString::fromLatin1(t)), EErro) << t;
+}
+
+TEST_F(Criptografia, PrefixComesFromTheSettingsFile)
+{
+    DefineDiretorioPrograma(dir.path());
+    EXPECT_EQ(PrefixoChaveCriptografia(), QStringLiteral("Tq#7pZr"));
+    ASSERT_TRUE(GravaIni(QStringLiteral("Criptografia"), QStringLiteral("PrefixoChave"), QStringLiteral("Xy$9kLm")));
+    EXPECT_EQ(PrefixoChaveCriptografia(), QStringLiteral("Xy$9kLm"));
+    const QString cifrado = CriptografaTexto(QStringLiteral("senha"));
+    DefineDiretorioPrograma(QString());
+    EXPECT_EQ(PrefixoChaveCriptografia(), QStringLiteral("Tq#7pZr"));
+    EXPECT_NE(DescriptografaTexto(cifrado), QStringLiteral("senha"));
 }

@@ -1,6 +1,7 @@
 #include "common/ExtracaoArquivo.h"
 
 #include "common/Criptografia.h"
+#include "common/Funcoes.h"
 #include "common/GravacaoArquivo.h"
 
 #include "support/ZipTeste.h"
@@ -16,7 +17,12 @@ namespace {
 class ExtracaoArquivo : public ::testing::Test {
 protected:
     void SetUp() override { QDir().mkpath(P("pacotes")); }
-    void TearDown() override { DefinePrefixoChaveCriptografia(QString()); }
+    void TearDown() override
+    {
+        DefinePrefixoChaveCriptografia(QString());
+        // Every way out removes the temporary folder.
+        EXPECT_EQ(tmp.Restantes(), QStringList());
+    }
 
     QString P(const QString &nome) const { return dir.filePath(nome); }
 
@@ -32,6 +38,7 @@ protected:
     QStringList Beside() const { return QDir(P("pacotes")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
 
     QTemporaryDir dir;
+    TTemporarioTeste tmp{dir.filePath("tmp")};
 };
 
 struct TFalha {
@@ -180,7 +187,7 @@ TEST_F(ExtracaoArquivo, StepLog)
     const QString pacote = Pacote("Tabela.cml", {{"Tabela.xml", "a"}});
     QString extraido;
     ExtraiArquivoPacote(pacote, extraido, P("passos.log"), true, QString());
-    const QStringList linhas = QString::fromUtf8(LeArquivoTeste(P("passos.log"))).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList linhas = DeCodePage(LeArquivoTeste(P("passos.log"))).split("\r\n", Qt::SkipEmptyParts);
     const QStringList esperadas{"Diretório temporário de entrada = ", "ChangeFileExt", "ChangeFileExt sucesso.",
                                 "Descriptografando o arquivo = ", "Descriptografado o arquivo = ",
                                 "Descompactando o arquivo = ", "Descompactado o arquivo = ",
@@ -193,4 +200,20 @@ TEST_F(ExtracaoArquivo, StepLog)
     // No log file: nothing written.
     ExtraiArquivoPacote(pacote, extraido, QString(), true, QString());
     EXPECT_EQ(QDir(dir.path()).entryList({"*.log"}), QStringList{"passos.log"});
+}
+
+TEST_F(ExtracaoArquivo, NoTemporaryFolderStopsTheReader)
+{
+    const QString pacote = Pacote("Tabela.cml", {{"Tabela.xml", "a"}});
+    GravaArquivoTeste(P("arquivo"), "");
+    TTemporarioTeste semTemporario(P("arquivo") + "/sub");
+    QString extraido = "x";
+    try {
+        ExtraiArquivoPacote(pacote, extraido, QString(), true, QString());
+        FAIL();
+    } catch (const EErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foi possível criar o diretório temporário do programa."));
+    }
+    EXPECT_TRUE(extraido.isEmpty());
+    EXPECT_EQ(Beside(), QStringList{"Tabela.cml"});
 }

@@ -27,6 +27,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TTemporarioTeste tmp{dir.filePath("tmp")};
 };
 
 using TEscreve = std::function<void(const QString &, const QString &)>;
@@ -45,6 +46,7 @@ TEST_F(GravacaoArquivo, PackageHoldsTheFileAloneUnderItsName)
         QList<int> metodos;
         EXPECT_EQ(NomesZipTeste(P("decifrado.zip"), &metodos), QStringList{"Tabela.v1.xml"});
         EXPECT_EQ(metodos, QList<int>{ZIP_CM_DEFLATE});
+        EXPECT_EQ(tmp.Restantes(), QStringList());
     }
 }
 
@@ -82,6 +84,22 @@ TEST_F(GravacaoArquivo, Failures)
                 EXPECT_EQ(e.Mensagem(), c.mensagem);
             }
             EXPECT_FALSE(QFile::exists(P("x.cml")));
+            EXPECT_EQ(tmp.Restantes(), QStringList());
         }
+    }
+}
+
+TEST_F(GravacaoArquivo, NoTemporaryFolderStopsTheWriter)
+{
+    GravaArquivoTeste(P("ok.txt"), "dados");
+    TTemporarioTeste semTemporario(P("ok.txt") + "/sub");
+    for (const auto &[nome, escreve] : Variantes) {
+        try {
+            escreve(P("ok.txt"), P("x.cml"));
+            ADD_FAILURE() << nome;
+        } catch (const EErro &e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foi possível criar o diretório temporário do programa."));
+        }
+        EXPECT_FALSE(QFile::exists(P("x.cml")));
     }
 }

@@ -55,3 +55,27 @@ void GravaArquivoTeste(const QString &caminho, const QByteArray &dados)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
     f.write(dados);
 }
+
+TTemporarioTeste::TTemporarioTeste(const QString &pasta) : FAnterior(qgetenv("TMPDIR")), FTinha(qEnvironmentVariableIsSet("TMPDIR"))
+{
+    QDir().mkpath(pasta);
+    qputenv("TMPDIR", QFile::encodeName(pasta));
+}
+
+TTemporarioTeste::~TTemporarioTeste()
+{
+    if (FTinha)
+        qputenv("TMPDIR", FAnterior);
+    else
+        qunsetenv("TMPDIR");
+}
+
+QStringList TTemporarioTeste::Restantes() const
+{
+    QStringList r;
+    QDir base(QDir::tempPath());
+    for (const QString &programa : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &t : QDir(base.filePath(programa)).entryList({"TMP*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            r << programa + "/" + t;
+    return r;
+}
