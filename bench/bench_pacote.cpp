@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -34,6 +36,14 @@ double Melhor(const std::function<void()> &f)
         melhor = std::min(melhor, t.nsecsElapsed() / 1e9);
     }
     return melhor;
+}
+
+// Peak resident memory of the process so far, in KiB.
+long PicoMemoria()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
 }
 
 double MBs(double s)
@@ -93,12 +103,14 @@ int main(int argc, char **argv)
     const QString cifrado = dir.filePath("cifrado.cml");
     const QString decifrado = dir.filePath("decifrado.bin");
     GravaAleatorio(claro);
+    const long memoriaAntes = PicoMemoria();
 
     const double cifra = Melhor([&] { CriptografaArquivo(claro, cifrado, QString()); });
     const double decifra = Melhor([&] { DescriptografaArquivo(cifrado, decifrado, QString()); });
     std::printf("Arquivo de 20 MB\n");
     std::printf("  criptografa:         %7.3f s  %7.1f MB/s\n", cifra, MBs(cifra));
     std::printf("  descriptografa:      %7.3f s  %7.1f MB/s\n", decifra, MBs(decifra));
+    std::printf("  memória: pico do processo cresceu %ld KiB ao cifrar e decifrar\n", PicoMemoria() - memoriaAntes);
 
     const QStringList base{"enc", "-bf-cbc", "-provider", "legacy", "-provider", "default", "-nopad",
                            "-K", "00112233445566778899aabbccddeeff", "-iv", "0011223344556677"};
