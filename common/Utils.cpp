@@ -1,11 +1,16 @@
 #include "common/Utils.h"
 
+#include "common/Funcoes.h"
+
 #include <QVariantList>
 
 bool DeclaracaoIndisponibilidade = false;
 
 namespace {
-constexpr QChar SeparadorDecimal = u',';
+QChar SeparadorDecimal()
+{
+    return FormatoNumerico().SeparadorDecimal;
+}
 
 bool EhBrancoOuControle(QChar c)
 {
@@ -16,9 +21,9 @@ bool EhBrancoOuControle(QChar c)
 bool LeNumero(const QString &texto, double &valor)
 {
     QString t = texto.trimmed();
-    if (t.contains(u'.'))
+    if (t.contains(FormatoNumerico().SeparadorMilhar))
         return false;
-    t.replace(SeparadorDecimal, u'.');
+    t.replace(SeparadorDecimal(), u'.');
     bool ok = false;
     valor = t.toDouble(&ok);
     return ok;
@@ -64,7 +69,7 @@ bool EhNumerico(QStringView texto)
     if (texto.isEmpty())
         return false;
     for (QChar c : texto)
-        if (!EhDigito(c) && c != SeparadorDecimal)
+        if (!EhDigito(c) && c != SeparadorDecimal())
             return false;
     return true;
 }

@@ -1,15 +1,23 @@
 #include "common/VariantGrid.h"
 
+#include "common/Funcoes.h"
 #include "common/Interacao.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-// The program's number form.
-constexpr QChar SeparadorDecimal = u',';
-constexpr QChar SeparadorMilhar = u'.';
-constexpr int CasasMoeda = 2;
+QChar SeparadorDecimal()
+{
+    return FormatoNumerico().SeparadorDecimal;
+}
+QChar SeparadorMilhar()
+{
+    return FormatoNumerico().SeparadorMilhar;
+}
+int CasasMoeda()
+{
+    return FormatoNumerico().CasasMoeda;
+}
 
 const QString MsgColagemMaior = QStringLiteral("O valor a ser colado é maior que o permitido.");
 
@@ -21,7 +29,7 @@ bool EhDigitoAscii(QChar c)
 // Integer and decimal parts of a cell text for the edit limits.
 void Partes(const QString &texto, QString &inteira, QString &decimal)
 {
-    const int p = texto.indexOf(SeparadorDecimal);
+    const int p = texto.indexOf(SeparadorDecimal());
     if (p < 0) {
         inteira = texto;
         decimal.clear();
@@ -31,7 +39,7 @@ void Partes(const QString &texto, QString &inteira, QString &decimal)
     }
     if (inteira.isEmpty())
         inteira = QStringLiteral("0");
-    while (decimal.size() < CasasMoeda)
+    while (decimal.size() < CasasMoeda())
         decimal += u'0';
 }
 
@@ -55,15 +63,15 @@ QString ArredondaColado(QStringView texto)
     QString inteira, decimais;
     bool depois = false;
     for (QChar c : texto) {
-        if (c == SeparadorDecimal)
+        if (c == SeparadorDecimal())
             depois = true;
         else if (EhDigitoAscii(c))
             (depois ? decimais : inteira) += c;
     }
     decimais.truncate(10);
-    bool sobe = decimais.size() > CasasMoeda && decimais.at(CasasMoeda) >= u'5';
-    decimais.truncate(CasasMoeda);
-    while (decimais.size() < CasasMoeda)
+    bool sobe = decimais.size() > CasasMoeda() && decimais.at(CasasMoeda()) >= u'5';
+    decimais.truncate(CasasMoeda());
+    while (decimais.size() < CasasMoeda())
         decimais += u'0';
     QString digitos = inteira + decimais;
     if (sobe) {
@@ -79,15 +87,15 @@ QString ArredondaColado(QStringView texto)
         if (i < 0)
             digitos.prepend(u'1');
     }
-    QString parteInteira = digitos.left(digitos.size() - CasasMoeda);
-    QString parteDecimal = digitos.right(CasasMoeda);
+    QString parteInteira = digitos.left(digitos.size() - CasasMoeda());
+    QString parteDecimal = digitos.right(CasasMoeda());
     while (parteInteira.size() > 1 && parteInteira.startsWith(u'0'))
         parteInteira.remove(0, 1);
     if (parteInteira.isEmpty())
         parteInteira = QStringLiteral("0");
     while (parteDecimal.endsWith(u'0'))
         parteDecimal.chop(1);
-    return parteDecimal.isEmpty() ? parteInteira : parteInteira + SeparadorDecimal + parteDecimal;
+    return parteDecimal.isEmpty() ? parteInteira : parteInteira + SeparadorDecimal() + parteDecimal;
 }
 
 template <typename Mapa>
@@ -279,13 +287,19 @@ void TVariantGrid::ClearValues()
 long double TVariantGrid::GetValue(int col, int row) const
 {
     const QString t = Cells(col, row).trimmed();
-    if (t.isEmpty() || t.contains(u'.'))
-        return 0;
-    QByteArray b = t.toLatin1();
-    b.replace(',', '.');
-    char *fim = nullptr;
-    const long double v = std::strtold(b.constData(), &fim);
-    return fim && *fim == '\0' && fim != b.constData() ? v : 0;
+    QString c;
+    c.reserve(t.size());
+    for (QChar ch : t) {
+        if (ch == SeparadorDecimal())
+            c += u'.';
+        else if (EhDigitoAscii(ch) || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E')
+            c += ch;
+        else
+            return 0;
+    }
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    return ok ? v : 0;
 }
 
 void TVariantGrid::SetValue(int col, int row, long double valor)
@@ -300,7 +314,7 @@ void TVariantGrid::SetValue(int col, int row, long double valor)
             expoente.remove(0, 1);
         t = t.left(e) + u'E' + (negativo ? QStringLiteral("-") : QString()) + expoente;
     }
-    t.replace(u'.', SeparadorDecimal);
+    t.replace(u'.', SeparadorDecimal());
     SetCells(col, row, t);
 }
 
@@ -355,23 +369,23 @@ QString TVariantGrid::TextoExibicao(QStringView texto, QStringView textoVazio)
     if (texto.isEmpty())
         return textoVazio.toString();
     QString t = texto.toString();
-    int p = t.indexOf(SeparadorDecimal);
+    int p = t.indexOf(SeparadorDecimal());
     if (p < 0) {
-        t += SeparadorDecimal;
+        t += SeparadorDecimal();
         p = t.size() - 1;
     }
-    while (t.size() - p - 1 < CasasMoeda)
+    while (t.size() - p - 1 < CasasMoeda())
         t += u'0';
-    if (t.startsWith(SeparadorDecimal)) {
+    if (t.startsWith(SeparadorDecimal())) {
         t.prepend(u'0');
     } else {
-        while (t.size() > 1 && t[0] == u'0' && t[1] != SeparadorDecimal)
+        while (t.size() > 1 && t[0] == u'0' && t[1] != SeparadorDecimal())
             t.remove(0, 1);
     }
-    p = t.indexOf(SeparadorDecimal);
+    p = t.indexOf(SeparadorDecimal());
     const int inicio = t.startsWith(u'-') ? 1 : 0;
     for (int i = p - 3; i > inicio; i -= 3)
-        t.insert(i, SeparadorMilhar);
+        t.insert(i, SeparadorMilhar());
     return t;
 }
 
@@ -389,9 +403,9 @@ bool TVariantGrid::NumeroColavel(QStringView texto)
             classe = 0;
         else if (c == u'\b' || c == u'\r' || c == QChar(0x1b))
             classe = 1;
-        else if (c == SeparadorDecimal)
+        else if (c == SeparadorDecimal())
             classe = 2;
-        else if (c == SeparadorMilhar)
+        else if (c == SeparadorMilhar())
             classe = 3;
         estado = Transicao[estado][classe];
         if (estado == 7)
@@ -409,7 +423,7 @@ bool TVariantGrid::SetEditText(int col, int row, const QString &texto)
         Partes(texto, inteiraNova, decimalNova);
         Partes(LastCellText(col, row), inteiraVelha, decimalVelha);
         if ((inteiraNova != inteiraVelha && inteiraNova.size() > MaximoDigitosInteiros)
-            || (decimalNova != decimalVelha && decimalNova.size() > CasasMoeda))
+            || (decimalNova != decimalVelha && decimalNova.size() > CasasMoeda()))
             return false;
     }
     SetCells(col, row, texto);
@@ -426,11 +440,11 @@ bool TVariantGrid::AceitaTecla(int col, int row, QChar tecla, const TEstadoEdito
     if (IsNumeric(col, row)) {
         if (k == CtrlC || k == CtrlV || k == CtrlX || k == Backspace || k == Enter || k == Esc || EhDigitoAscii(tecla))
             return true;
-        if (tecla != SeparadorDecimal)
+        if (tecla != SeparadorDecimal())
             return false;
         const QString fora = editor.Texto.left(editor.InicioSelecao)
                              + editor.Texto.mid(editor.InicioSelecao + editor.TamanhoSelecao);
-        return !fora.contains(SeparadorDecimal);
+        return !fora.contains(SeparadorDecimal());
     }
     if (k == Backspace || k == Enter || k == Esc)
         return true;
@@ -471,7 +485,7 @@ bool TVariantGrid::Cola(int col, int row, QString texto, const TEstadoEditor &ed
     if (numerica) {
         if (!NumeroColavel(texto))
             return false;
-        const int p = texto.indexOf(SeparadorDecimal);
+        const int p = texto.indexOf(SeparadorDecimal());
         if ((p < 0 ? texto.size() : p) > MaximoDigitosInteiros) {
             MostraMensagemErro(MsgColagemMaior);
             return false;
