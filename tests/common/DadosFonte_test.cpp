@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <map>
 
@@ -291,5 +292,45 @@ TEST(DadosFonte, CodigosDeMunicipioUmSoFormatoEmTodasAsTabelas)
             if (l[uf.Coluna(QStringLiteral("SIG_UF"))] == m.captured(1)) codigo = l[uf.Coluna(QStringLiteral("COD_UF"))];
         for (const QStringList &l : t.linhas)
             EXPECT_EQ(l[cu], codigo) << nome.toStdString();
+    }
+}
+
+// Each report template folder holds <name>.html at its root: well-formed XML
+// (the filler parses it so), with a body whose element ids are unique.
+TEST(DadosFonte, ModelosDeRelatorioSaoXmlComIdsUnicos)
+{
+    const QDir dir(QStringLiteral(ORVAK_SOURCE_DIR "/data/modelos"));
+    const QStringList modelos = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(modelos.contains(u"RREO_Municipal_2020"_qs));
+    EXPECT_TRUE(modelos.contains(u"RREO_FUNDEB_Municipal_2020"_qs));
+    for (const QString &m : modelos) {
+        QFile f(dir.filePath(m + u'/' + m + QStringLiteral(".html")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << m.toStdString();
+        QString texto = QString::fromUtf8(f.readAll());
+        texto.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        QXmlStreamReader xml(texto);
+        QSet<QString> ids;
+        bool corpo = false;
+        int profundidade = 0, profundidadeCorpo = -1;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                ++profundidade;
+                if (xml.name() == u"body" && profundidade == 2) { corpo = true; profundidadeCorpo = profundidade; }
+                const QString id = xml.attributes().value(QStringLiteral("id")).toString();
+                if (!id.isEmpty()) {
+                    EXPECT_GT(profundidadeCorpo, 0) << m.toStdString() << ": " << id.toStdString() << " fora do body";
+                    EXPECT_FALSE(ids.contains(id)) << m.toStdString() << ": id repetido " << id.toStdString();
+                    ids << id;
+                }
+            } else if (xml.isEndElement()) {
+                if (profundidade == profundidadeCorpo) profundidadeCorpo = -1;
+                --profundidade;
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << m.toStdString() << ": " << xml.errorString().toStdString();
+        EXPECT_TRUE(corpo) << m.toStdString();
+        for (const char *id : {"ruf", "rmunicipio", "rano", "rRodape"})
+            EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << m.toStdString() << ": " << id;
     }
 }
