@@ -1,0 +1,343 @@
+#include "common/ui/VariantGridView.h"
+
+#include "common/Funcoes.h"
+#include "common/VariantGrid.h"
+#include "common/ui/Protecao.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+TModeloGrade::TModeloGrade(TVariantGrid &grade, QObject *parent) : QAbstractTableModel(parent), FGrade(grade)
+{
+    connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    });
+    connect(&grade, &TVariantGrid::GridReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+int TModeloGrade::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : FGrade.RowCount();
+}
+
+int TModeloGrade::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : FGrade.ColCount();
+}
+
+QVariant TModeloGrade::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int col = index.column(), row = index.row();
+    const bool fixa = FGrade.IsFixed(col, row);
+    switch (role) {
+    case Qt::DisplayRole:
+        return FGrade.DisplayText(col, row);
+    case Qt::EditRole:
+        return FGrade.Cells(col, row);
+    case Qt::TextAlignmentRole:
+        return int((FGrade.IsNumeric(col, row) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (fixa)
+            return QApplication::palette().color(QPalette::Button);
+        if (FGrade.IsReadOnly(col, row))
+            return ReadOnlyCellColor;
+        return {};
+    case Qt::ForegroundRole:
+        if (!fixa && FGrade.IsReadOnly(col, row))
+            return ReadOnlyTextColor;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TModeloGrade::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    return FGrade.SetEditText(index.column(), index.row(), value.toString());
+}
+
+Qt::ItemFlags TModeloGrade::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const int col = index.column(), row = index.row();
+    if (FGrade.IsFixed(col, row))
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (FGrade.EditingAllowed() && !FGrade.IsReadOnly(col, row))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+// Draws the cells and opens the line editor of the view.
+class TDelegadoGrade : public QStyledItemDelegate {
+public:
+    explicit TDelegadoGrade(TVariantGridView &vista) : QStyledItemDelegate(&vista), FVista(vista) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &indice) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        editor->setAlignment(Qt::Alignment(indice.data(Qt::TextAlignmentRole).toInt()));
+        FVista.EditorCriado(editor, indice);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &indice) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor))
+            if (e->text().isEmpty())
+                e->setText(indice.data(Qt::EditRole).toString());
+    }
+
+    // every keystroke already reached the grid
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
+    // The view's key rules come before the delegate's own Enter and Esc.
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && objeto == FVista.FEditor) {
+            bool consumida = false;
+            Protege([&] { consumida = FVista.TeclaNoEditor(static_cast<QKeyEvent *>(evento)); });
+            if (consumida)
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        const TVariantGrid &g = FVista.Grade();
+        const int col = indice.column(), row = indice.row();
+        const bool fixa = g.IsFixed(col, row);
+        if (fixa ? !FVista.AutoDrawFixedText : !FVista.AutoDrawNonFixedText)
+            opcao->text.clear();
+        if (FVista.OnGetCellColor) {
+            QColor fundo = opcao->backgroundBrush.style() == Qt::NoBrush
+                               ? opcao->palette.color(QPalette::Base)
+                               : opcao->backgroundBrush.color();
+            QColor texto = opcao->palette.color(QPalette::Text);
+            const QColor fundoAntes = fundo, textoAntes = texto;
+            FVista.OnGetCellColor(row, col, opcao->state, fundo, texto, opcao->font);
+            if (fundo != fundoAntes)
+                opcao->backgroundBrush = fundo;
+            if (texto != textoAntes)
+                opcao->palette.setColor(QPalette::Text, texto);
+        }
+    }
+
+private:
+    TVariantGridView &FVista;
+};
+
+TVariantGridView::TVariantGridView(TVariantGrid &grade, QWidget *parent)
+    : QTableView(parent), FModelo(new TModeloGrade(grade, this))
+{
+    setModel(FModelo);
+    setItemDelegate(new TDelegadoGrade(*this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(19);
+    verticalHeader()->setMinimumSectionSize(10);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int largura) { Grade().SetColWidth(col, largura); });
+    connect(&grade, &TVariantGrid::GridReset, this, [this] {
+        AplicaLarguras();
+        AjustaLarguras();
+    });
+    connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) { AjustaColuna(col, row); });
+    AplicaLarguras();
+    AjustaLarguras();
+    if (grade.ColCount() > grade.FixedCols() && grade.RowCount() > grade.FixedRows())
+        SelecionaCelula(grade.FixedCols(), grade.FixedRows());
+}
+
+TVariantGridView::~TVariantGridView() = default;
+
+void TVariantGridView::SetReadOnlyCellColor(QColor cor)
+{
+    FModelo->ReadOnlyCellColor = cor;
+    viewport()->update();
+}
+
+void TVariantGridView::SetReadOnlyTextColor(QColor cor)
+{
+    FModelo->ReadOnlyTextColor = cor;
+    viewport()->update();
+}
+
+void TVariantGridView::SelecionaCelula(int col, int row)
+{
+    setCurrentIndex(FModelo->index(row, col));
+}
+
+void TVariantGridView::AplicaLarguras()
+{
+    const QSignalBlocker bloqueio(horizontalHeader());
+    for (int c = 0; c < Grade().ColCount(); ++c)
+        setColumnWidth(c, Grade().ColWidth(c));
+}
+
+int TVariantGridView::LarguraTexto(int col, int row) const
+{
+    const int extra = Grade().IsFixed(col, row) ? 8 : 4;
+    return fontMetrics().horizontalAdvance(Grade().DisplayText(col, row)) + extra
+           + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+}
+
+void TVariantGridView::AjustaColuna(int col, int row)
+{
+    if (!AutoColumnWidth)
+        return;
+    const int largura = LarguraTexto(col, row);
+    if (largura > columnWidth(col))
+        setColumnWidth(col, largura);
+}
+
+void TVariantGridView::AjustaLarguras()
+{
+    if (!AutoColumnWidth)
+        return;
+    const TVariantGrid &g = Grade();
+    for (int c = 0; c < g.ColCount(); ++c) {
+        int maior = columnWidth(c);
+        for (int r = 0; r < g.RowCount(); ++r)
+            maior = std::max(maior, LarguraTexto(c, r));
+        if (maior > columnWidth(c))
+            setColumnWidth(c, maior);
+    }
+}
+
+void TVariantGridView::EditorCriado(QLineEdit *editor, const QModelIndex &indice)
+{
+    FEditor = editor;
+    FColEditor = indice.column();
+    FLinhaEditor = indice.row();
+    FTextoOriginal = Grade().Cells(FColEditor, FLinhaEditor);
+    connect(editor, &QLineEdit::textEdited, this, Protegido([this](const QString &t) { TextoEditado(t); }));
+}
+
+void TVariantGridView::TextoEditado(const QString &texto)
+{
+    if (!FEditor)
+        return;
+    if (Grade().SetEditText(FColEditor, FLinhaEditor, texto))
+        return;
+    // refused: the cell's last accepted text comes back
+    const int posicao = FEditor->cursorPosition();
+    const QString volta = Grade().LastCellText(FColEditor, FLinhaEditor);
+    FEditor->setText(volta);
+    FEditor->setCursorPosition(std::clamp(posicao - 1, 0, int(volta.size())));
+}
+
+void TVariantGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == FEditor)
+        FEditor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void TVariantGridView::DesceComEnter()
+{
+    int col = currentIndex().column(), row = currentIndex().row();
+    if (Grade().ProximaCelulaEnter(col, row))
+        SelecionaCelula(col, row);
+}
+
+bool TVariantGridView::TeclaNoEditor(QKeyEvent *event)
+{
+    TVariantGrid &g = Grade();
+    const int col = FColEditor, row = FLinhaEditor;
+    TEstadoEditor estado;
+    estado.Editando = true;
+    estado.Texto = FEditor->text();
+    estado.InicioSelecao = FEditor->hasSelectedText() ? FEditor->selectionStart() : FEditor->cursorPosition();
+    estado.TamanhoSelecao = int(FEditor->selectedText().size());
+
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget *e = FEditor;
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+        DesceComEnter();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (g.Cells(col, row) != FTextoOriginal)
+            g.SetEditText(col, row, FTextoOriginal);
+        QWidget *e = FEditor;
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (g.Cola(col, row, QApplication::clipboard()->text(), estado)) {
+            FEditor->setText(g.Cells(col, row));
+            FEditor->setCursorPosition(FEditor->text().size());
+        }
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))
+        return false;
+    QString texto = event->text();
+    if (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier)
+        && g.IsNumeric(col, row)) {
+        texto = FormatoNumerico().SeparadorDecimal;
+        if (g.AceitaTecla(col, row, texto.at(0), estado)) {
+            FEditor->insert(texto);
+            TextoEditado(FEditor->text());
+        }
+        return true;
+    }
+    if (texto.isEmpty() || !texto.at(0).isPrint())
+        return false;
+    return !g.AceitaTecla(col, row, texto.at(0), estado);
+}
+
+void TVariantGridView::keyPressEvent(QKeyEvent *event)
+{
+    Protege([&] {
+        TVariantGrid &g = Grade();
+        const QModelIndex atual = currentIndex();
+        const int col = atual.column(), row = atual.row();
+        if (atual.isValid() && state() != EditingState) {
+            if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+                g.Esvazia(col, row);
+                return;
+            }
+            if (event->matches(QKeySequence::Copy)) {
+                QApplication::clipboard()->setText(g.Cells(col, row));
+                return;
+            }
+            if (event->matches(QKeySequence::Cut)) {
+                QApplication::clipboard()->setText(g.Cells(col, row));
+                g.Esvazia(col, row);
+                return;
+            }
+            if (event->matches(QKeySequence::Paste)) {
+                g.Cola(col, row, QApplication::clipboard()->text());
+                return;
+            }
+            const QString texto = event->text();
+            if (!texto.isEmpty() && texto.at(0).isPrint() && !g.AceitaTecla(col, row, texto.at(0), {}))
+                return;
+        }
+        QTableView::keyPressEvent(event);
+    });
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <QStyle>
+#include <QTableView>
+#include <functional>
+
+class QLineEdit;
+class TVariantGrid;
+
+// The table model over a grid's data: every cell, fixed ones included.
+class TModeloGrade : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TModeloGrade(TVariantGrid &grade, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    TVariantGrid &Grade() const { return FGrade; }
+    QColor ReadOnlyCellColor = QColor(0xD6, 0xD6, 0xD6);
+    QColor ReadOnlyTextColor = QColor(Qt::black);
+
+private:
+    TVariantGrid &FGrade;
+};
+
+// The numeric grid on screen: shows a grid's data, edits it through the
+// grid's rules (every keystroke is checked, a refused one restores the cell's
+// text), copies, cuts, pastes and deletes from the keyboard and moves down on
+// Enter.
+class TVariantGridView : public QTableView {
+    Q_OBJECT
+public:
+    // Fired before a cell is drawn: the owner may change its colours and font.
+    using TGridColorEvent = std::function<void(int row, int col, QStyle::State estado, QColor &fundo,
+                                               QColor &texto, QFont &fonte)>;
+
+    explicit TVariantGridView(TVariantGrid &grade, QWidget *parent = nullptr);
+    ~TVariantGridView() override;
+
+    TVariantGrid &Grade() const { return FModelo->Grade(); }
+    TModeloGrade &Modelo() const { return *FModelo; }
+
+    bool AutoColumnWidth = true;
+    bool AutoDrawFixedText = true;
+    bool AutoDrawNonFixedText = true;
+    TGridColorEvent OnGetCellColor;
+    QColor ReadOnlyCellColor() const { return FModelo->ReadOnlyCellColor; }
+    void SetReadOnlyCellColor(QColor cor);
+    QColor ReadOnlyTextColor() const { return FModelo->ReadOnlyTextColor; }
+    void SetReadOnlyTextColor(QColor cor);
+
+    // Moves the current cell.
+    void SelecionaCelula(int col, int row);
+    int ColunaAtual() const { return currentIndex().column(); }
+    int LinhaAtual() const { return currentIndex().row(); }
+    // The open cell editor, nullptr when none.
+    QLineEdit *Editor() const { return FEditor; }
+    // Widens the columns whose texts do not fit.
+    void AjustaLarguras();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class TDelegadoGrade;
+    void EditorCriado(QLineEdit *editor, const QModelIndex &indice);
+    void TextoEditado(const QString &texto);
+    bool TeclaNoEditor(QKeyEvent *event);
+    void AplicaLarguras();
+    void AjustaColuna(int col, int row);
+    int LarguraTexto(int col, int row) const;
+    void DesceComEnter();
+
+    TModeloGrade *FModelo;
+    QPointer<QLineEdit> FEditor;
+    int FColEditor = -1;
+    int FLinhaEditor = -1;
+    QString FTextoOriginal;
+};

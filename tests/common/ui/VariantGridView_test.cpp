@@ -1,0 +1,144 @@
+#include "common/ui/VariantGridView.h"
+
+#include "common/Interacao.h"
+#include "common/VariantGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// A 4 x 4 grid: names in column 0, numeric columns 1 and 2, a text column 3.
+struct VariantGridViewJanela : ::testing::Test {
+    TVariantGrid grade;
+    TInteracaoGravada interacao;
+    TInteracaoInstalada instalada{interacao};
+    std::unique_ptr<TVariantGridView> vista;
+    VariantGridViewJanela()
+    {
+        grade.SetSize(4, 4);
+        for (int r = 1; r < 4; ++r) {
+            grade.SetCells(0, r, QString("Conta %1").arg(r));
+            grade.SetFormat(1, r, TCellFormat::cfNumeric);
+            grade.SetFormat(2, r, TCellFormat::cfNumeric);
+        }
+        vista = std::make_unique<TVariantGridView>(grade);
+        vista->resize(500, 200);
+        vista->show();
+        QApplication::setActiveWindow(vista.get());
+        vista->setFocus();
+    }
+    void Digita(const QString &texto)
+    {
+        for (QChar c : texto) {
+            QWidget *alvo = vista->Editor() ? static_cast<QWidget *>(vista->Editor()) : vista.get();
+            QTest::keyClicks(alvo, QString(c));
+        }
+    }
+};
+}  // namespace
+
+TEST_F(VariantGridViewJanela, MostraAFormaDeExibicaoECores)
+{
+    grade.SetCells(1, 1, "1234567,8");
+    grade.SetEmptyText("-");
+    grade.SetReadOnly(2, 1, true);
+    const TModeloGrade &m = vista->Modelo();
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::DisplayRole).toString(), "1.234.567,80");
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::EditRole).toString(), "1234567,8");
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::DisplayRole).toString(), "-");
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xD6, 0xD6, 0xD6));
+    EXPECT_FALSE(m.flags(m.index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(vista->verticalHeader()->defaultSectionSize(), 19);
+    // a long text widens its column
+    const int antes = vista->columnWidth(3);
+    grade.SetCells(3, 2, QString(60, u'W'));
+    EXPECT_GT(vista->columnWidth(3), antes);
+}
+
+TEST_F(VariantGridViewJanela, DigitacaoRecusadaRestauraOTexto)
+{
+    QSignalSpy edicoes(&grade, &TVariantGrid::EditText);
+    vista->SelecionaCelula(1, 1);
+    Digita("1234567890123");
+    ASSERT_TRUE(vista->Editor());
+    EXPECT_EQ(grade.Cells(1, 1), "1234567890123");
+    Digita("4");
+    EXPECT_EQ(vista->Editor()->text(), "1234567890123");
+    EXPECT_EQ(grade.Cells(1, 1), "1234567890123");
+    Digita("a");
+    EXPECT_EQ(vista->Editor()->text(), "1234567890123");
+    EXPECT_EQ(edicoes.count(), 13);
+    // Enter moves down
+    QTest::keyClick(vista->Editor(), Qt::Key_Return);
+    EXPECT_EQ(vista->Editor(), nullptr);
+    EXPECT_EQ(vista->LinhaAtual(), 2);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+
+    Digita("5,12");
+    Digita("3");
+    EXPECT_EQ(grade.Cells(1, 2), "5,12");
+    Digita(",");
+    EXPECT_EQ(vista->Editor()->text(), "5,12");
+    // Esc puts the text of before the edit back
+    QTest::keyClick(vista->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(grade.Cells(1, 2), "");
+}
+
+TEST_F(VariantGridViewJanela, EnterNaUltimaLinhaVaiParaAProximaColuna)
+{
+    vista->SelecionaCelula(1, 3);
+    Digita("7");
+    QTest::keyClick(vista->Editor(), Qt::Key_Enter);
+    EXPECT_EQ(vista->ColunaAtual(), 2);
+    EXPECT_EQ(vista->LinhaAtual(), 1);
+}
+
+TEST_F(VariantGridViewJanela, ApagarRecortarColarComOTeclado)
+{
+    grade.SetCells(1, 1, "10");
+    grade.SetCells(2, 1, "20");
+    grade.SetReadOnly(2, 1, true);
+
+    vista->SelecionaCelula(2, 1);
+    QTest::keyClick(vista.get(), Qt::Key_Delete);
+    EXPECT_EQ(grade.Cells(2, 1), "20");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(vista.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "20");
+    EXPECT_EQ(grade.Cells(2, 1), "20");
+
+    vista->SelecionaCelula(1, 1);
+    QTest::keyClick(vista.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "10");
+    EXPECT_EQ(grade.Cells(1, 1), "");
+
+    QApplication::clipboard()->setText("1.234,567\n");
+    QTest::keyClick(vista.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade.Cells(1, 1), "1234,57");
+    QApplication::clipboard()->setText("letras");
+    QTest::keyClick(vista.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade.Cells(1, 1), "1234,57");
+    EXPECT_TRUE(interacao.Registros().empty());
+    QApplication::clipboard()->setText("12345678901234");
+    QTest::keyClick(vista.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade.Cells(1, 1), "1234,57");
+    ASSERT_EQ(interacao.Registros().size(), 1u);
+
+    QTest::keyClick(vista.get(), Qt::Key_Delete);
+    EXPECT_EQ(grade.Cells(1, 1), "");
+
+    // pasting while editing a numeric cell replaces its text
+    Digita("9");
+    ASSERT_TRUE(vista->Editor());
+    QApplication::clipboard()->setText("42");
+    QTest::keyClick(vista->Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade.Cells(1, 1), "42");
+    EXPECT_EQ(vista->Editor()->text(), "42");
+}
