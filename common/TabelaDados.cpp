@@ -1487,6 +1487,13 @@ QVariant TCampo::AsVariant() const
     }
 }
 
+QString TCampo::AsFileText() const
+{
+    if (IsNull())
+        return {};
+    return TextoArquivo(FTabela->FDados->Colunas[FColuna], FTabela->LinhaAtual());
+}
+
 namespace {
 // The current row, for writing.
 int LinhaParaGravar(TTabela *t)

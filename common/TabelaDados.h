@@ -63,6 +63,7 @@ public:
     bool AsBoolean() const;
     QDateTime AsDateTime() const;
     QVariant AsVariant() const;  // null QVariant for a null
+    QString AsFileText() const;  // the data-packet form; empty for a null
 
     void Clear();  // sets null
     void SetString(const QString &valor);  // texts as they are; others read the file form
