@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
+#include <immintrin.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -21,6 +23,8 @@
 
 namespace {
 
+std::atomic<bool> UsaAvx2{__builtin_cpu_supports("avx2") != 0};
+
 // Running sums of the checksum. They stay in exact 64-bit integers while the
 // second sum is at most 2^53, where every double addition is exact too; from
 // there on they follow the double additions one byte at a time.
@@ -30,9 +34,7 @@ public:
     {
         while (n > 0 && FInteiro) {
             const std::size_t k = std::min(n, Bloco);
-            const unsigned __int128 limite = static_cast<unsigned __int128>(FI2)
-                + static_cast<unsigned __int128>(k) * FI1 + static_cast<unsigned __int128>(255) * k * (k + 1) / 2;
-            if (limite > (static_cast<unsigned __int128>(1) << 53)) {
+            if (!CabeInteiro(k)) {
                 FInteiro = false;
                 FD1 = static_cast<double>(FI1);
                 FD2 = static_cast<double>(FI2);
@@ -61,19 +63,66 @@ public:
     }
 
 private:
-    static constexpr std::size_t Bloco = 4096;
+    static constexpr std::size_t Bloco = 32768;
 
-    // A block of at most 4096 bytes: byte i enters the second sum k - i times,
-    // which keeps every partial sum below 2^32.
+    // Whether k more bytes of 255 keep the second sum within 2^53.
+    bool CabeInteiro(std::size_t k) const
+    {
+        const unsigned __int128 limite = static_cast<unsigned __int128>(FI2)
+            + static_cast<unsigned __int128>(k) * FI1 + static_cast<unsigned __int128>(255) * k * (k + 1) / 2;
+        return limite <= (static_cast<unsigned __int128>(1) << 53);
+    }
+
     void AcumulaInteiro(const unsigned char *p, std::size_t k)
     {
-        std::uint32_t soma = 0, ponderada = 0;
-        for (std::size_t i = 0; i < k; ++i) {
-            soma += p[i];
-            ponderada += static_cast<std::uint32_t>(k - i) * p[i];
+        std::size_t feitos = UsaAvx2.load(std::memory_order_relaxed) ? AcumulaAvx2(p, k) : 0;
+        // Byte i of a run of m enters the second sum m - i times; runs of at
+        // most 4096 bytes keep the weighted sum below 2^32.
+        while (feitos < k) {
+            const std::size_t m = std::min<std::size_t>(k - feitos, 4096);
+            const unsigned char *q = p + feitos;
+            std::uint32_t soma = 0, ponderada = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                soma += q[i];
+                ponderada += static_cast<std::uint32_t>(m - i) * q[i];
+            }
+            FI2 += static_cast<std::uint64_t>(m) * FI1 + ponderada;
+            FI1 += soma;
+            feitos += m;
         }
-        FI2 += static_cast<std::uint64_t>(k) * FI1 + ponderada;
-        FI1 += soma;
+    }
+
+    // Groups of 32 bytes: the second sum gains 32 times the first sum before
+    // the group plus the bytes weighted 32 down to 1. Returns the bytes done.
+    __attribute__((target("avx2"))) std::size_t AcumulaAvx2(const unsigned char *p, std::size_t k)
+    {
+        const std::size_t grupos = std::min<std::size_t>(k / 32, 1024);
+        if (grupos == 0)
+            return 0;
+        const __m256i pesos = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                               15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+        const __m256i um = _mm256_set1_epi16(1);
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i antes = zero, soma = zero, ponderada = zero;
+        for (std::size_t g = 0; g < grupos; ++g) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32 * g));
+            antes = _mm256_add_epi64(antes, soma);
+            soma = _mm256_add_epi64(soma, _mm256_sad_epu8(b, zero));
+            ponderada = _mm256_add_epi32(ponderada, _mm256_madd_epi16(_mm256_maddubs_epi16(b, pesos), um));
+        }
+        alignas(32) std::uint64_t a[4], s[4];
+        alignas(32) std::uint32_t w[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(a), antes);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(s), soma);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(w), ponderada);
+        std::uint64_t totalAntes = a[0] + a[1] + a[2] + a[3];
+        std::uint64_t totalSoma = s[0] + s[1] + s[2] + s[3];
+        std::uint64_t totalPonderada = 0;
+        for (std::uint32_t x : w)
+            totalPonderada += x;
+        FI2 += grupos * 32 * FI1 + 32 * totalAntes + totalPonderada;
+        FI1 += totalSoma;
+        return grupos * 32;
     }
 
     bool FInteiro = true;
@@ -146,7 +195,7 @@ int ConverteInteiro(const QString &texto)
 TChecksum CalculaChecksum(const QString &Arquivo)
 {
     QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return TChecksum{1, 1};
     TSomasChecksum somas;
     std::vector<unsigned char> buffer(1 << 20);
@@ -166,6 +215,13 @@ TChecksum CalculaChecksumDados(QByteArrayView Dados)
     TSomasChecksum somas;
     somas.Acumula(reinterpret_cast<const unsigned char *>(Dados.data()), std::size_t(Dados.size()));
     return somas.Resultado();
+}
+
+bool DefineChecksumVetorial(bool ativo)
+{
+    const bool anterior = UsaAvx2.load();
+    UsaAvx2.store(ativo && __builtin_cpu_supports("avx2"));
+    return anterior;
 }
 
 std::uint32_t NumeroAleatorio()

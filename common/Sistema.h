@@ -11,6 +11,9 @@ struct TChecksum;
 TChecksum CalculaChecksum(const QString &Arquivo);
 // The same over bytes in memory.
 TChecksum CalculaChecksumDados(QByteArrayView Dados);
+// Turns the vector form of the integer sums on (where the processor has it)
+// or off; returns the previous state. For tests and benchmarks.
+bool DefineChecksumVetorial(bool ativo);
 
 // The program's temporary folder (per user, mode 0700) with a trailing "/",
 // created when absent; empty when it cannot be made safely.

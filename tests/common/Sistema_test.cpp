@@ -128,12 +128,17 @@ TEST(Sistema, ChecksumConcordaComContaInteiraNumArquivoGrande)
 
 TEST(Sistema, ChecksumIgualEmQualquerTamanhoDeBloco)
 {
-    // Lengths around the integer blocks and the switch to double sums.
-    for (std::size_t n : {4095u, 4096u, 4097u, 8191u, 1048577u, 12000000u}) {
-        const QByteArray dados = n == 12000000u ? QByteArray(qsizetype(n), '\xFF') : Aleatorios(n, unsigned(n));
-        TReferencia ref;
-        ref.Acumula(dados);
-        EXPECT_EQ(CalculaChecksumDados(dados), ref.Resultado()) << n;
+    // Lengths around the integer blocks and the switch to double sums, with
+    // and without the vector form.
+    for (bool vetorial : {true, false}) {
+        const bool anterior = DefineChecksumVetorial(vetorial);
+        for (std::size_t n : {31u, 32u, 33u, 4095u, 4097u, 32767u, 32769u, 1048577u, 12000000u}) {
+            const QByteArray dados = n == 12000000u ? QByteArray(qsizetype(n), '\xFF') : Aleatorios(n, unsigned(n));
+            TReferencia ref;
+            ref.Acumula(dados);
+            EXPECT_EQ(CalculaChecksumDados(dados), ref.Resultado()) << n << (vetorial ? " vetorial" : "");
+        }
+        DefineChecksumVetorial(anterior);
     }
 }
 
