@@ -1,0 +1,346 @@
+#include "model/cPasta.h"
+
+#include "common/Interacao.h"
+#include "common/Tipos.h"
+#include "common/VariantGrid.h"
+#include "model/cArvore.h"
+#include "model/cMetadadosPasta.h"
+#include "model/cTabelasInfComp.h"
+#include "support/ArvoreTeste.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace ArvoreTeste;
+
+namespace {
+
+// Folder 1 (type E): 1 > {11 > {111, 112}, 12}, 2; two columns; accumulator 7 = 1 - 2.
+struct TPastaTeste : ::testing::Test {
+    TMetadadosPastaMemoria loja;
+    TArvore arvore;
+    TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
+    TPasta *pasta = nullptr;
+
+    void SetUp() override
+    {
+        loja.AdicionaPasta(Pasta("D", 1, 2, 1, "E", "Despesas"));
+        Item(loja, 1, 10, QStringLiteral("33000000000"), 0, 0, 0);
+        Item(loja, 1, 11, QStringLiteral("33100000000"), 1, 1, 10);
+        Item(loja, 1, 111, QStringLiteral("331000000001"), 2, 2, 11);
+        Item(loja, 1, 112, QStringLiteral("331000000002"), 3, 2, 11);
+        Item(loja, 1, 12, QStringLiteral("33300000000"), 4, 1, 10);
+        Item(loja, 1, 20, QStringLiteral("34000000000"), 5, 0, 0);
+        loja.AdicionaColuna({2020, 1, 12, QStringLiteral("Despesa Empenhada"), 0, QStringLiteral("DE")});
+        loja.AdicionaColuna({2020, 1, 15, QStringLiteral("Despesa Orçada"), 1, QStringLiteral("DO")});
+        loja.AdicionaAcumulador({2020, 1, 1, 7, QStringLiteral(" Saldo "), QStringLiteral("Correntes menos capital"), 0});
+        loja.AdicionaFormula({7, QStringLiteral("+"), 10, 0});
+        loja.AdicionaFormula({7, QStringLiteral("-"), 20, 1});
+        loja.AdicionaFormula({7, QStringLiteral("+"), 999, 2});  // not in the folder
+        loja.AdicionaCelula({2020, 1, 112, 15});
+        arvore.SetMetadados(&loja);
+        arvore.ConfiguracaoSistema = &config;
+        arvore.Inicializa(2020, 1, QStringLiteral("M"));
+        arvore.InicializaPastas();
+        pasta = arvore.GetPasta(arvore.IndexOfCodPast(1));
+        ASSERT_NE(pasta, nullptr);
+        pasta->CarregaListasPlanilha();
+    }
+    QString T(int col, int item) const { return pasta->GetItemText(col, item); }
+};
+
+}  // namespace
+
+TEST_F(TPastaTeste, LeafEditsKeepEveryAncestorTheExactSumOfItsChildren)
+{
+    pasta->SetItemValue(0, 2, QStringLiteral("40"));
+    pasta->SetItemValue(0, 3, QStringLiteral("210"));
+    pasta->SetItemValue(0, 4, QStringLiteral("1000"));
+    ASSERT_EQ(T(0, 1), QStringLiteral("250"));
+    pasta->SetItemValue(0, 2, QStringLiteral("100"));
+    EXPECT_EQ(T(0, 1), QStringLiteral("310"));
+    EXPECT_EQ(T(0, 0), QStringLiteral("1310"));
+    pasta->SetItemValue(0, 2, QString());  // clearing takes the old value out
+    EXPECT_EQ(T(0, 1), QStringLiteral("210"));
+    EXPECT_EQ(T(0, 0), QStringLiteral("1210"));
+
+    // Many edits with four decimals, some with thousand separators, some silent.
+    QRandomGenerator rnd(7);
+    for (int n = 0; n < 2000; ++n) {
+        const int leaf = std::array{2, 3, 4}[rnd.bounded(3)];
+        const qint64 unidades = rnd.bounded(2000000000) - 1000000000;
+        QString texto = TMoeda::DeUnidades(unidades).Texto(4);
+        if (n % 7 == 0)
+            texto.clear();
+        pasta->SetItemValue(0, leaf, texto, n % 11 != 0);
+    }
+    pasta->SetItemValue(0, 4, QStringLiteral("1.234,5678"));
+    const TMoeda a = pasta->GetItemValue(0, 2), b = pasta->GetItemValue(0, 3), c = pasta->GetItemValue(0, 4);
+    EXPECT_EQ(c, TMoeda::Le(u"1234,5678").value());
+    EXPECT_EQ(pasta->GetItemValue(0, 1), a + b);
+    EXPECT_EQ(pasta->GetItemValue(0, 0), a + b + c);
+    // The accumulator keeps the two decimals of the money form.
+    EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::Le((a + b + c).Texto(2)).value());
+}
+
+TEST_F(TPastaTeste, SilentWriteLeavesAncestorsAndAccumulatorsUntilTheNextChain)
+{
+    pasta->SetItemValue(0, 2, QStringLiteral("5"));
+    pasta->SetItemValue(0, 3, QStringLiteral("7"), false);
+    EXPECT_EQ(T(0, 1), QStringLiteral("5"));
+    EXPECT_EQ(pasta->OldValues()->Cells(1, 4), QStringLiteral("7"));
+    EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::DeInteiro(5));
+    pasta->SetItemValue(0, 2, QStringLiteral("6"));
+    EXPECT_EQ(T(0, 1), QStringLiteral("13"));
+}
+
+TEST_F(TPastaTeste, AccumulatorAddsAndSubtractsItsTermsWithTwoDecimals)
+{
+    pasta->SetItemValue(0, 4, QStringLiteral("10"));
+    pasta->SetItemValue(0, 5, QStringLiteral("25"));
+    EXPECT_EQ(pasta->Planilha()->Cells(1, 7), QStringLiteral("-15,00"));
+    EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::DeInteiro(-15));
+    EXPECT_EQ(pasta->Acumuladores.GetAcumulador(0)->Nom_Acum, QStringLiteral("Saldo"));
+    pasta->SetAcumuladorValue(1, 0, QStringLiteral("1.000,5"));
+    EXPECT_EQ(pasta->Planilha()->Cells(2, 7), QStringLiteral("1000,5"));
+}
+
+TEST_F(TPastaTeste, InhibitedCellsHoldAndARefusedValueIsNeverRemembered)
+{
+    // (item 112, column DO) is inhibited.
+    pasta->SetItemValue(1, 3, QStringLiteral("8"), false);  // the file reader's silent write
+    ASSERT_EQ(T(1, 3), QStringLiteral("8"));
+    pasta->SetItemValue(1, 3, QStringLiteral("99"));
+    EXPECT_EQ(T(1, 3), QStringLiteral("8"));
+    pasta->SetItemValue(1, 3, QStringLiteral("77"));
+    EXPECT_EQ(T(1, 3), QStringLiteral("8"));
+    EXPECT_EQ(pasta->OldValues()->Cells(2, 4), QStringLiteral("8"));
+    EXPECT_EQ(T(1, 1), QString());  // no change reached the parent
+    // Typing in the grid: the cell returns to its last accepted value.
+    EXPECT_TRUE(pasta->Planilha()->IsInhibited(2, 4));
+    pasta->Planilha()->SetEditText(2, 4, QStringLiteral("123"));
+    EXPECT_EQ(T(1, 3), QStringLiteral("8"));
+}
+
+TEST_F(TPastaTeste, GridEditsRunTheChainAndParentAndAccumulatorRowsAreReadOnly)
+{
+    int mudancas = 0;
+    pasta->OnPlanilhaChange = [&](TPasta *p) { mudancas += p == pasta; };
+    TVariantGrid &g = *pasta->Planilha();
+    EXPECT_TRUE(g.SetEditText(1, 3, QStringLiteral("12,34")));
+    EXPECT_EQ(T(0, 1), QStringLiteral("12,34"));
+    EXPECT_TRUE(arvore.DataChanged());
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_TRUE(pasta->Preenchida());
+    for (int item : {0, 1})
+        EXPECT_TRUE(pasta->LinhaSomenteLeitura(item));
+    EXPECT_FALSE(pasta->LinhaSomenteLeitura(2));
+    EXPECT_TRUE(g.IsReadOnly(1, 7));
+    EXPECT_FALSE(g.SetEditText(1, 2, QStringLiteral("1")));
+    pasta->LimpaPlanilha();
+    EXPECT_FALSE(pasta->Preenchida());
+    EXPECT_EQ(T(0, 1), QString());
+}
+
+TEST_F(TPastaTeste, GridLayoutCaptionsAndDisplayCodes)
+{
+    const TVariantGrid &g = *pasta->Planilha();
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("Código"));
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("Despesa Empenhada 2020"));
+    EXPECT_EQ(g.Cells(2, 0), QStringLiteral("Despesa Orçada 2021"));
+    EXPECT_EQ(g.Cells(0, 3), QString(18, u' ') + QStringLiteral("3.31.00.00.00.00"));
+    pasta->SetExibeNomeItem(true);
+    EXPECT_EQ(pasta->Planilha()->ColCount(), 4);
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("Descrição"));
+    EXPECT_EQ(g.Cells(1, 7), QStringLiteral("      Saldo"));
+    pasta->SetItemValue(0, 2, QStringLiteral("3"));
+    EXPECT_EQ(g.Cells(2, 3), QStringLiteral("3"));
+    pasta->SetExibeNomeItem(false);
+    EXPECT_EQ(g.Cells(1, 3), QStringLiteral("3"));
+
+    // An 11-character text matches both FUNDEB parts; 12 characters the whole code.
+    std::vector<int> indices;
+    EXPECT_TRUE(pasta->Itens.GetIndexesOfCodExib(QStringLiteral("33100000000"), indices));
+    EXPECT_EQ(indices, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(pasta->Itens.GetIndexOfCodExib(QStringLiteral("331000000002")), 3);
+    EXPECT_EQ(pasta->Itens.GetIndexOfCodExib(QStringLiteral("3310000000")), -1);
+    EXPECT_EQ(pasta->Itens.GetIndexOfItemPai(3), 1);
+    EXPECT_EQ(pasta->Itens.GetIndexOfItemPai(0), -1);
+}
+
+TEST(TPastaCodigos, YearTwoThousandFiveUsesTenCharacterDisplayCodes)
+{
+    TPasta p(2005, 1, 1, 3, {}, {}, false, QStringLiteral("P"), {}, QStringLiteral("D"), QStringLiteral("D"),
+             QStringLiteral("E"), {}, 2, 1, {}, {});
+    auto item = [](const char *codigo) {
+        auto it = std::make_unique<TItem>();
+        it->SetCod_Exib(QString::fromLatin1(codigo));
+        it->Num_Nive = 0;
+        return it;
+    };
+    p.Itens.Adiciona(item("331000000001"));
+    p.Itens.Adiciona(item("331000000002"));
+    EXPECT_EQ(p.Itens.GetItem(0)->Cod_Exib(), QStringLiteral("3310000000"));
+    EXPECT_EQ(p.Itens.GetIndexOfCodExib(QStringLiteral("3310000000")), 0);
+    EXPECT_EQ(p.Itens.GetIndexOfCodExib(QStringLiteral("33100000000")), -1);  // 11: the whole stored code
+    std::vector<int> todos;
+    EXPECT_TRUE(p.Itens.GetIndexesOfCodExib(QStringLiteral("3310000000"), todos));
+    EXPECT_EQ(todos.size(), 2u);
+}
+
+TEST(TPastaCodigos, MasksOfComplementaryInformationFollowDepthAndLength)
+{
+    TPasta p(2020, 1, 1, -1, {}, {}, false, QStringLiteral("IC"), {}, {}, QStringLiteral("D"), QStringLiteral("N"),
+             {}, 2, 1, {}, {});
+    struct {
+        const char *codigo;
+        int nivel;
+        const char *formatado;
+    } casos[] = {{"4", 0, "4"}, {"41", 1, "4.1"}, {"161", 1, "16.1"}, {"411", 2, "4.1.1"}, {"1651", 2, "16.5.1"}};
+    for (const auto &c : casos) {
+        auto it = std::make_unique<TItem>();
+        it->SetCod_Exib(QString::fromLatin1(c.codigo));
+        it->Num_Nive = c.nivel;
+        it->Cod_Item_Pai = 1;
+        const int i = p.Itens.Adiciona(std::move(it));
+        EXPECT_EQ(p.Itens.GetItem(i)->Cod_Exib_Formatado(), QString::fromLatin1(c.formatado)) << c.codigo;
+    }
+}
+
+TEST(TPastaListas, DuplicatesAreRefusedWithTheirMessages)
+{
+    TInteracaoGravada gravada;
+    TInteracaoInstalada instalada(gravada);
+    TPasta p;
+    auto coluna = [] { auto c = std::make_unique<TColuna>(); c->Cod_Colu = 5; return c; };
+    EXPECT_EQ(p.Colunas.Adiciona(coluna()), 0);
+    EXPECT_EQ(p.Colunas.Adiciona(coluna()), -1);
+    auto acum = [](int cod) { auto a = std::make_unique<TAcumulador>(); a->Cod_Acum = cod; a->Nom_Acum = "X"; return a; };
+    EXPECT_EQ(p.Acumuladores.Adiciona(acum(3)), 0);
+    EXPECT_EQ(p.Acumuladores.Adiciona(acum(3)), -1);
+    auto celula = [] { auto c = std::make_unique<TCelula>(); c->Cod_Item = 1; c->Cod_Colu = 2; return c; };
+    EXPECT_EQ(p.CelInibidas.Adiciona(celula()), 0);
+    EXPECT_EQ(p.CelInibidas.Adiciona(celula()), -1);
+    EXPECT_EQ(gravada.Textos(), (QStringList{QStringLiteral("Esta coluna já existe na pasta!"),
+                                             QStringLiteral("Este acumulador já existe na pasta!"),
+                                             QStringLiteral("Esta célula já está inibida na pasta!")}));
+    EXPECT_EQ(p.Texto(), QString());
+    EXPECT_EQ(p.Idn_Tipo_Past(), QStringLiteral("E"));
+}
+
+namespace {
+
+// The complementary-information folder with its items numbered 0, 1, 2...
+struct TInfComplTeste : ::testing::Test {
+    TMetadadosPastaMemoria loja;
+    TArvore arvore;
+    TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
+    TPasta *pasta = nullptr;
+    QStringList codigos = {"1", "2", "3", "31", "32", "4", "41", "411", "412", "42", "421", "422", "43", "431",
+                           "432", "5", "6", "14", "15", "17", "171", "1711", "1712", "172", "1721"};
+
+    void Monta(int periodo, bool comDesbloqueio = false)
+    {
+        loja.AdicionaPasta(Pasta("D", 1, 2, 1, "N", QString::fromUtf8("Informações Complementares")));
+        int pai[3] = {0, 0, 0};
+        for (int i = 0; i < codigos.size(); ++i) {
+            const QString &c = codigos[i];
+            const int nivel = c.size() <= 1 || c == u"14" || c == u"15" || c == u"17" ? 0 : c.size() <= 3 && c != u"171" && c != u"172" ? (c.size() - 1 > 2 ? 2 : c.size() - 1) : 2;
+            const int n = c == u"171" || c == u"172" ? 1 : nivel;
+            Item(loja, 1, 500 + i, c, i, n, n == 0 ? 0 : pai[n - 1]);
+            pai[n] = 500 + i;
+        }
+        loja.AdicionaColuna({2020, 1, 21, QStringLiteral("Valor"), 0, QStringLiteral("OU")});
+        if (comDesbloqueio)
+            loja.AdicionaDesbloqueio({2020, 1, 35, 350010, QStringLiteral("411")});
+        config.AnoPeriodo = std::make_unique<TAnoPeriodo>(2020, periodo, QStringLiteral("B"));
+        arvore.SetMetadados(&loja);
+        arvore.ConfiguracaoSistema = &config;
+        arvore.ConfiguracaoDeclaracao().EnteFederado = std::make_unique<TEnteFederado>();
+        arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = 35;
+        arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_Muni = 350010;
+        arvore.Inicializa(2020, 1, QStringLiteral("M"));
+        arvore.InicializaPastas();
+        pasta = arvore.GetPasta(2);
+        ASSERT_NE(pasta, nullptr);
+        pasta->CarregaListasPlanilha();
+    }
+    int I(const char *c) const { return pasta->Itens.GetIndexOfCodExib(QString::fromLatin1(c)); }
+    QString V(const char *c) const { return pasta->GetItemText(0, I(c)); }
+    void Escreve(const char *c, const char *v) { pasta->SetItemValue(0, I(c), QString::fromLatin1(v)); }
+};
+
+}  // namespace
+
+TEST_F(TInfComplTeste, ChangingOneRowRefreshesOnlyTheRowsThatDependOnIt)
+{
+    Monta(1);
+    pasta->InicializaSomatoriosDespesas(TMoeda::DeInteiro(1), TMoeda::DeInteiro(2));
+    Escreve("412", "5");
+    ASSERT_EQ(V("432"), QStringLiteral("6,00"));
+    const QString antes3 = V("3");
+    Escreve("411", "100,5");
+    EXPECT_EQ(V("41"), QStringLiteral("105,5"));
+    EXPECT_EQ(V("431"), QStringLiteral("102,50"));
+    EXPECT_EQ(V("43"), QStringLiteral("108,5"));
+    EXPECT_EQ(V("3"), antes3);
+    EXPECT_EQ(V("171"), QString());
+
+    Escreve("31", "10");
+    Escreve("32", "0,25");
+    EXPECT_EQ(V("3"), QStringLiteral("10,25"));
+    EXPECT_EQ(V("431"), QStringLiteral("92,25"));
+    Escreve("1711", "1");
+    Escreve("1721", "2");
+    EXPECT_EQ(V("17"), QStringLiteral("3"));
+
+    // Refreshing everything lands on the same values.
+    pasta->AtualizarSomatoriosInfCompl(QString());
+    EXPECT_EQ(V("43"), QStringLiteral("98,25"));
+    EXPECT_EQ(V("41"), QStringLiteral("105,5"));
+}
+
+TEST_F(TInfComplTeste, ReadOnlyRowsFollowTheCodesThePeriodAndTheUnlockTable)
+{
+    Monta(2, true);
+    for (const char *c : {"3", "41", "412", "43", "431", "5"})
+        EXPECT_TRUE(pasta->LinhaSomenteLeitura(I(c))) << c;
+    EXPECT_FALSE(pasta->LinhaSomenteLeitura(I("411")));  // unlocked for this municipality
+    EXPECT_FALSE(pasta->LinhaSomenteLeitura(I("31")));
+    EXPECT_FALSE(pasta->LinhaSomenteLeitura(I("6")));
+    pasta->InicializaPlanilha(true);
+    EXPECT_TRUE(pasta->LinhaSomenteLeitura(I("6")));
+    config.AnoPeriodo = std::make_unique<TAnoPeriodo>(2020, 3, QStringLiteral("B"));
+    pasta->InicializaPlanilha(false);
+    EXPECT_TRUE(pasta->LinhaSomenteLeitura(I("6")));
+    EXPECT_EQ(pasta->Itens.GetItem(I("411"))->Cod_Exib_Formatado(), QStringLiteral("4.1.1"));
+}
+
+TEST(TTabelasInfComp, TablesShownByClass)
+{
+    TTabelasInfComp t;
+    t.Inicializa_Planilhas(QStringLiteral("F"), 2020);
+    EXPECT_EQ(t.Titulo(), QStringLiteral(" FUNDEF"));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(t.Visivel(i)) << i;
+    EXPECT_EQ(t.Tabela(TTabelaInfComplementar::ticRecursoAcumFundef)->Cells(1, 0), QStringLiteral("Em 31/12/2019"));
+    EXPECT_EQ(t.AlturaGrupo(1), 6 * 19 + 30);
+    t.Inicializa_Planilhas(QStringLiteral("P"), 2020);
+    const bool esperado[6] = {true, true, true, false, true, false};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(t.Visivel(i), esperado[i]) << i;
+
+    TPasta p(2020, 1, 9, -1, {}, {}, false, QStringLiteral("Quadro"), {}, {}, QStringLiteral("D"),
+             QStringLiteral("I"), QStringLiteral("V"), 3, 1, {}, {});
+    TVariantGrid *g = p.GetTabelaInfComplementar(TTabelaInfComplementar::ticRepassesPatronais);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->SetEditText(1, 1, QStringLiteral("4,5")));
+    EXPECT_TRUE(p.Preenchida());
+    EXPECT_EQ(p.GetInfComplementarValue(TTabelaInfComplementar::ticRepassesPatronais, 1, 1),
+              TMoeda::Le(u"4,5").value());
+    EXPECT_EQ(p.GetInfComplementarValue(TTabelaInfComplementar::ticRepassesPatronais, 1, 9), TMoeda());
+    p.LimpaPlanilha();
+    EXPECT_FALSE(p.Preenchida());
+}
