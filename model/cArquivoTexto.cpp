@@ -2,7 +2,9 @@
 
 #include "common/Excecoes.h"
 #include "common/Funcoes.h"
+#include "model/cArvore.h"
 #include "model/cLinhaTexto.h"
+#include "model/cNodo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,4 +63,31 @@ bool LeLinhasTexto(const QString &NomeArquivo, QStringList &Linhas)
     if (!Linhas.isEmpty() && Linhas.last().isEmpty())
         Linhas.removeLast();
     return true;
+}
+
+QStringList CaminhoNodo(const TNodo &Nodo)
+{
+    QStringList caminho{Nodo.Texto()};
+    const TArvore *arvore = Nodo.AOwner();
+    if (!arvore)
+        return caminho;
+    int indice = arvore->GetIndexOfNodo(&Nodo);
+    while (indice > 0) {
+        const TNodo *pai = arvore->GetPaiOf(indice);
+        if (!pai)
+            break;
+        caminho.prepend(pai->Texto());
+        indice = arvore->GetIndexOfNodo(pai);
+    }
+    return caminho;
+}
+
+bool ExportaNodoParaArquivo(const TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                            bool ImprimeTitulo)
+{
+    if (!PreparaArquivoTexto(NomeArquivo, FileExistWriteAction))
+        return false;
+    if (ImprimeTitulo)
+        AcrescentaLinhasTexto(NomeArquivo, {LinhaTituloTexto(CaminhoNodo(Nodo))});
+    return QFileInfo::exists(NomeArquivo);
 }
