@@ -267,12 +267,15 @@ QString CriaDiretorioTemporario()
 QString ObtemArquivoTemporario(const QString &Diretorio)
 {
     const QString dir = Diretorio.isEmpty() ? ObtemDiretorioTemporario() : Diretorio;
-    for (;;) {
+    if (dir.isEmpty())
+        return {};
+    for (int tentativa = 0; tentativa < 1000; ++tentativa) {
         const QString arquivo = dir + QStringLiteral("TMP") + QString::number(NumeroAleatorio());
         const QFileInfo fi(arquivo);
         if (!fi.exists() && !fi.isSymLink())
             return arquivo;
     }
+    return {};
 }
 
 TDiretorioTemporario::TDiretorioTemporario() : FCaminho(CriaDiretorioTemporario()) {}

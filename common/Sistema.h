@@ -23,7 +23,7 @@ QString ObtemDiretorioTemporario();
 QString CriaDiretorioTemporario();
 // A path "TMP<number>" that does not exist yet in Diretorio (which ends with
 // "/"), or in the program's temporary folder when Diretorio is empty. The
-// file is not created.
+// file is not created. Empty when the program's temporary folder cannot be made.
 QString ObtemArquivoTemporario(const QString &Diretorio);
 // A random number 0..2147483646 from a generator seeded once from the system.
 std::uint32_t NumeroAleatorio();
