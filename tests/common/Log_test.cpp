@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -152,17 +154,22 @@ TEST_F(Log, ResizeFileQueNaoAbre)
 
 TEST_F(Log, ResizeFileQueFalhaMantemOLog)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes in read-only folders";
-    const QString pasta = Caminho(u"somente-leitura"_qs);
-    QDir().mkpath(pasta);
-    const QString log = pasta + u"/x.csv"_qs;
+    const QString log = Caminho(u"x.csv"_qs);
     const QByteArray maior = Padrao(2097153 + 4096);
     Grava(log, maior);
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(ResizeFile(log, 256));
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Writes beyond 64 KiB fail (for root too), so the trimmed copy cannot be made.
+    struct rlimit antes;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 65536;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const bool ok = ResizeFile(log, 256);
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_FALSE(ok);
     EXPECT_EQ(Le(log), maior);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"x.csv"_qs}));
     EXPECT_TRUE(FInteracao.Registros().empty());
 }
 
