@@ -1,0 +1,140 @@
+#include "common/Relatorio.h"
+
+#include "common/Excecoes.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+TRelatorio::TRelatorio(QString titulo, QPageLayout::Orientation orientacao)
+    : FTitulo(std::move(titulo)),
+      FLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+{
+}
+
+TRelatorio::TRelatorio(const TRelatorio &outro) : FTitulo(outro.FTitulo), FLayout(outro.FLayout)
+{
+    const_cast<TRelatorio &>(outro).Termina();
+    FPaginas = outro.FPaginas;
+}
+
+TRelatorio &TRelatorio::operator=(const TRelatorio &outro)
+{
+    if (this != &outro) {
+        Termina();
+        const_cast<TRelatorio &>(outro).Termina();
+        FTitulo = outro.FTitulo;
+        FLayout = outro.FLayout;
+        FPaginas = outro.FPaginas;
+    }
+    return *this;
+}
+
+TRelatorio::TRelatorio(TRelatorio &&) noexcept = default;
+TRelatorio &TRelatorio::operator=(TRelatorio &&) noexcept = default;
+
+TRelatorio::~TRelatorio()
+{
+    Termina();
+}
+
+int TRelatorio::Resolucao() const
+{
+    static const int resolucao = QPicture().logicalDpiX();
+    return resolucao;
+}
+
+QSizeF TRelatorio::TamanhoPagina() const
+{
+    const QRectF r = FLayout.fullRect(QPageLayout::Inch);
+    return r.size() * Resolucao();
+}
+
+QRectF TRelatorio::AreaImpressao() const
+{
+    const QRectF r = FLayout.paintRect(QPageLayout::Inch);
+    return QRectF(r.topLeft() * Resolucao(), r.size() * Resolucao());
+}
+
+QPainter &TRelatorio::NovaPagina()
+{
+    Termina();
+    FPaginas.emplace_back();
+    FPintor = std::make_unique<QPainter>(&FPaginas.back());
+    FPintor->setRenderHint(QPainter::TextAntialiasing);
+    return *FPintor;
+}
+
+void TRelatorio::Termina()
+{
+    if (FPintor) {
+        FPintor->end();
+        FPintor.reset();
+    }
+}
+
+int TRelatorio::PageCount() const
+{
+    return int(FPaginas.size());
+}
+
+const QPicture &TRelatorio::Pagina(int indice) const
+{
+    return FPaginas.at(std::size_t(indice));
+}
+
+void TRelatorio::AdicionaDocumento(QTextDocument &documento)
+{
+    const QRectF area = AreaImpressao();
+    documento.setPageSize(area.size());
+    const int paginas = documento.pageCount();
+    for (int p = 0; p < paginas; ++p) {
+        QPainter &painter = NovaPagina();
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRectF(QPointF(0, 0), area.size()));
+        painter.translate(0, -p * area.height());
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.clip = QRectF(0, p * area.height(), area.width(), area.height());
+        documento.documentLayout()->draw(&painter, contexto);
+    }
+    Termina();
+}
+
+void TRelatorio::Desenha(QPainter &painter, int indice, const QRectF &alvo) const
+{
+    if (indice < 0 || indice >= PageCount())
+        return;
+    const QSizeF pagina = TamanhoPagina();
+    painter.save();
+    painter.translate(alvo.topLeft());
+    painter.scale(alvo.width() / pagina.width(), alvo.height() / pagina.height());
+    painter.setClipRect(QRectF(QPointF(0, 0), pagina));
+    painter.drawPicture(0, 0, FPaginas[std::size_t(indice)]);
+    painter.restore();
+}
+
+void TRelatorio::SalvaPdf(const QString &arquivo) const
+{
+    const_cast<TRelatorio *>(this)->Termina();
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly))
+        LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1."), arquivo);
+    {
+        QPdfWriter pdf(&saida);
+        pdf.setTitle(FTitulo);
+        pdf.setCreator(QStringLiteral(ORVAK_NOME_PROGRAMA));
+        pdf.setPageLayout(QPageLayout(FLayout.pageSize(), FLayout.orientation(), QMarginsF(0, 0, 0, 0)));
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        const QRectF folha(0, 0, pdf.width(), pdf.height());
+        for (int i = 0; i < PageCount(); ++i) {
+            if (i > 0)
+                pdf.newPage();
+            Desenha(painter, i, folha);
+        }
+    }
+    if (!saida.commit())
+        LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1."), arquivo);
+}
