@@ -1,0 +1,141 @@
+#include "common/ui/PreviewReport.h"
+
+#include "common/Interacao.h"
+#include "common/ui/NumberEdit.h"
+#include "common/ui/PersonalizaZoom.h"
+#include "support/Modal.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+TRelatorio TresPaginas()
+{
+    TRelatorio r("Críticas");
+    for (int i = 0; i < 3; ++i)
+        r.NovaPagina().drawText(r.AreaImpressao(), QString("Página %1").arg(i + 1));
+    r.Termina();
+    return r;
+}
+
+struct PreviewReportJanela : ::testing::Test {
+    TInteracaoGravada interacao;
+    TInteracaoInstalada instalada{interacao};
+    TfrmPreviewReport janela{TresPaginas()};
+    PreviewReportJanela()
+    {
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+    }
+};
+}  // namespace
+
+TEST_F(PreviewReportJanela, BarraETitulo)
+{
+    EXPECT_EQ(janela.windowTitle(), "Visualização de relatório: Críticas");
+    for (const char *dica : {"Página inteira", "Ajustar largura", "Personalizar Zoom (Ctrl + Z)", "Primeira página",
+                             "Página anterior", "Próxima página", "Última página", "Configurar Impressora",
+                             "Imprimir (Ctrl+P)", "Salvar relatório (Ctrl+S)", "Abrir relatório (Ctrl+O)", "Fechar"}) {
+        QAction *a = janela.Acao(QString::fromUtf8(dica));
+        ASSERT_TRUE(a) << dica;
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(dica));
+    }
+    EXPECT_EQ(janela.TextoPagina(), "Página: 1/3");
+    EXPECT_EQ(janela.TextoZoom(), "Zoom: 100%");
+    ASSERT_EQ(janela.MenuZoom()->actions().size(), 21);
+    EXPECT_EQ(janela.MenuZoom()->actions().first()->text(), "10%");
+    EXPECT_EQ(janela.MenuZoom()->actions().last()->text(), "Personalizar...");
+}
+
+TEST_F(PreviewReportJanela, PaginasNosLimites)
+{
+    QTest::keyClick(&janela, Qt::Key_PageUp);
+    janela.Acao("Página anterior")->trigger();
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+    QTest::keyClick(&janela, Qt::Key_PageDown);
+    EXPECT_EQ(janela.TextoPagina(), "Página: 2/3");
+    QTest::keyClick(&janela, Qt::Key_End);
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+    QTest::keyClick(&janela, Qt::Key_PageDown);
+    janela.Acao("Próxima página")->trigger();
+    EXPECT_EQ(janela.PaginaAtual(), 3);
+    QTest::keyClick(&janela, Qt::Key_Home);
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+    janela.Acao("Última página")->trigger();
+    janela.Acao("Primeira página")->trigger();
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+}
+
+TEST_F(PreviewReportJanela, Zoom)
+{
+    for (QAction *a : janela.MenuZoom()->actions())
+        if (a->text() == "150%")
+            a->trigger();
+    EXPECT_EQ(janela.TextoZoom(), "Zoom: 150%");
+    janela.ZoomDoMenu("&80%");
+    EXPECT_EQ(janela.Zoom(), 80);
+    janela.Acao("Ajustar largura")->trigger();
+    const int largura = janela.Zoom();
+    janela.Acao("Página inteira")->trigger();
+    EXPECT_LE(janela.Zoom(), largura);
+
+    // the custom zoom refuses a text that is not an integer and keeps the dialog open
+    QuandoModal([this](QWidget *w) {
+        auto *d = static_cast<TfrmPersonalizaZoom *>(w);
+        EXPECT_EQ(d->edtZoom()->text(), QString::number(janela.Zoom()));
+        d->edtZoom()->setText("abc");
+        d->findChildren<QPushButton *>().at(0)->click();
+        EXPECT_TRUE(d->isVisible());
+        d->edtZoom()->setText("120");
+        d->findChildren<QPushButton *>().at(0)->click();
+    });
+    QTest::keyClick(&janela, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(janela.Zoom(), 120);
+    ASSERT_EQ(interacao.Registros().size(), 1u);
+    EXPECT_EQ(interacao.Registros()[0].Tipo, TTipoDialogo::mtErro);
+}
+
+TEST_F(PreviewReportJanela, SalvarImprimirEAbrir)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("criticas.pdf");
+    janela.Salva(pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
+
+    QPrinter impressora;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(dir.filePath("impresso.pdf"));
+    janela.Imprime(impressora);
+    EXPECT_TRUE(QFile::exists(dir.filePath("impresso.pdf")));
+
+    janela.Abre(dir.filePath("nao-existe.pdf"));
+    ASSERT_EQ(interacao.Registros().size(), 1u);
+    EXPECT_EQ(interacao.Registros()[0].Texto, "Arquivo inexistente.");
+    EXPECT_EQ(janela.Relatorio().PageCount(), 3);
+    EXPECT_EQ(janela.PaginaAtual(), 1);
+}
+
+TEST(PreviewReport, ModalFechaEDevolveOCursor)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool setaDurante = false;
+    QuandoModal([&](QWidget *w) {
+        setaDurante = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    VisualizaRelModal(TresPaginas());
+    EXPECT_TRUE(setaDurante);
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmPreviewReport *>(w), nullptr);
+}
