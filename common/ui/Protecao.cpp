@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "common/Interacao.h"
+#include "common/ui/CaixaMensagem.h"
 
 void MostraExcecao(std::exception_ptr excecao) noexcept
 {
@@ -21,7 +22,17 @@ void MostraExcecao(std::exception_ptr excecao) noexcept
     }
 }
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+TAplicacao::TAplicacao(int &argc, char **argv)
+    : QApplication(argc, argv), FJanelas(std::make_unique<TInteracaoJanelas>())
+{
+    DefineInteracaoUsuario(FJanelas.get());
+}
+
+TAplicacao::~TAplicacao()
+{
+    if (&InteracaoUsuario() == FJanelas.get())
+        DefineInteracaoUsuario(nullptr);
+}
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)
 {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -39,11 +40,18 @@ auto Protegido(F f)
     };
 }
 
-// The application: the last net for an exception thrown inside an event
-// handler that no guard caught.
+class TInteracaoJanelas;
+
+// The application: installs the program's message boxes for the logic's
+// messages and questions, and is the last net for an exception thrown inside
+// an event handler that no guard caught.
 class TAplicacao : public QApplication {
     Q_OBJECT
 public:
     TAplicacao(int &argc, char **argv);
+    ~TAplicacao() override;
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    std::unique_ptr<TInteracaoJanelas> FJanelas;
 };

@@ -16,12 +16,15 @@ TModeloGrade::TModeloGrade(TVariantGrid &grade, QObject *parent) : QAbstractTabl
     connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i);
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
     });
     connect(&grade, &TVariantGrid::GridReset, this, [this] {
         beginResetModel();
         endResetModel();
     });
 }
+
 
 int TModeloGrade::rowCount(const QModelIndex &parent) const
 {
@@ -66,6 +69,17 @@ bool TModeloGrade::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     return FGrade.SetEditText(index.column(), index.row(), value.toString());
+}
+
+QVariant TModeloGrade::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && FGrade.FixedRows() > 0) {
+        if (role == Qt::DisplayRole)
+            return FGrade.Cells(section, 0);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags TModeloGrade::flags(const QModelIndex &index) const
@@ -149,7 +163,9 @@ TVariantGridView::TVariantGridView(TVariantGrid &grade, QWidget *parent)
 {
     setModel(FModelo);
     setItemDelegate(new TDelegadoGrade(*this));
-    horizontalHeader()->hide();
+    // the first fixed row is the header, so it stays in view while the rows scroll
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(19);
     verticalHeader()->setMinimumSectionSize(10);
@@ -162,10 +178,12 @@ TVariantGridView::TVariantGridView(TVariantGrid &grade, QWidget *parent)
             [this](int col, int, int largura) { Grade().SetColWidth(col, largura); });
     connect(&grade, &TVariantGrid::GridReset, this, [this] {
         AplicaLarguras();
+        AplicaCabecalho();
         AjustaLarguras();
     });
     connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) { AjustaColuna(col, row); });
     AplicaLarguras();
+    AplicaCabecalho();
     AjustaLarguras();
     if (grade.ColCount() > grade.FixedCols() && grade.RowCount() > grade.FixedRows())
         SelecionaCelula(grade.FixedCols(), grade.FixedRows());
@@ -188,6 +206,14 @@ void TVariantGridView::SetReadOnlyTextColor(QColor cor)
 void TVariantGridView::SelecionaCelula(int col, int row)
 {
     setCurrentIndex(FModelo->index(row, col));
+}
+
+void TVariantGridView::AplicaCabecalho()
+{
+    const bool cabecalho = Grade().FixedRows() > 0;
+    horizontalHeader()->setVisible(cabecalho);
+    for (int r = 0; r < Grade().RowCount(); ++r)
+        setRowHidden(r, cabecalho && r == 0);
 }
 
 void TVariantGridView::AplicaLarguras()
@@ -240,8 +266,15 @@ void TVariantGridView::TextoEditado(const QString &texto)
 {
     if (!FEditor)
         return;
-    if (Grade().SetEditText(FColEditor, FLinhaEditor, texto))
+    if (Grade().SetEditText(FColEditor, FLinhaEditor, texto)) {
+        // the owner may have put the cell back (an inhibited cell)
+        const QString agora = Grade().Cells(FColEditor, FLinhaEditor);
+        if (FEditor && agora != texto) {
+            FEditor->setText(agora);
+            FEditor->setCursorPosition(int(agora.size()));
+        }
         return;
+    }
     // refused: the cell's last accepted text comes back
     const int posicao = FEditor->cursorPosition();
     const QString volta = Grade().LastCellText(FColEditor, FLinhaEditor);

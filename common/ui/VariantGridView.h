@@ -20,6 +20,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // The first fixed row shows as the horizontal header.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     TVariantGrid &Grade() const { return FGrade; }
@@ -75,6 +77,7 @@ private:
     void TextoEditado(const QString &texto);
     bool TeclaNoEditor(QKeyEvent *event);
     void AplicaLarguras();
+    void AplicaCabecalho();
     void AjustaColuna(int col, int row);
     int LarguraTexto(int col, int row) const;
     void DesceComEnter();

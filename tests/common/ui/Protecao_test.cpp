@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "common/Interacao.h"
+#include "support/Aplicacao.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -46,4 +47,9 @@ TEST(Protecao, SlotProtegidoEUltimaRede)
     QTest::keyClick(&janela, Qt::Key_A);
     ASSERT_EQ(gravada.Registros().size(), 2u);
     EXPECT_EQ(gravada.Registros()[1].Texto, "na tecla");
+}
+
+TEST(Protecao, AplicacaoInstalaAsCaixasDoPrograma)
+{
+    EXPECT_TRUE(GJanelasInstaladas);
 }

@@ -142,3 +142,23 @@ TEST_F(VariantGridViewJanela, ApagarRecortarColarComOTeclado)
     EXPECT_EQ(grade.Cells(1, 1), "42");
     EXPECT_EQ(vista->Editor()->text(), "42");
 }
+
+TEST_F(VariantGridViewJanela, CabecalhoFixoECelulaPostaDeVolta)
+{
+    grade.SetCells(1, 0, "Receita\nRealizada");
+    EXPECT_TRUE(vista->isRowHidden(0));
+    EXPECT_EQ(vista->Modelo().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Receita\nRealizada");
+
+    // an owner that puts an inhibited cell back: the editor shows the cell, not the typed text
+    grade.SetCells(2, 1, "8");
+    grade.SetInhibited(2, 1, true);
+    QObject::connect(&grade, &TVariantGrid::EditText, &grade, [this](int col, int row, const QString &) {
+        if (grade.IsInhibited(col, row))
+            grade.SetCells(col, row, "8");
+    });
+    vista->SelecionaCelula(2, 1);
+    Digita("5");
+    ASSERT_TRUE(vista->Editor());
+    EXPECT_EQ(vista->Editor()->text(), "8");
+    EXPECT_EQ(grade.Cells(2, 1), "8");
+}

@@ -1,6 +1,12 @@
 #include "common/ui/Protecao.h"
 
+#include "common/Interacao.h"
+#include "common/ui/CaixaMensagem.h"
+#include "Aplicacao.h"
+
 #include <gtest/gtest.h>
+
+bool GJanelasInstaladas = false;
 
 namespace {
 // One application object for every widget test.
@@ -14,6 +20,10 @@ public:
         static char nome[] = "orvak_common_ui_tests";
         static char *argv[] = {nome, nullptr};
         FAplicacao = new TAplicacao(argc, argv);
+        // the application installs the program's boxes; tests record instead,
+        // so that a box nobody answers never blocks a run
+        GJanelasInstaladas = dynamic_cast<TInteracaoJanelas *>(&InteracaoUsuario()) != nullptr;
+        DefineInteracaoUsuario(nullptr);
     }
     void TearDown() override
     {
