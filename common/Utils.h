@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QVariant>
 
+class TTabela;
+
 // The open declaration is a declaration of unavailability of information.
 extern bool DeclaracaoIndisponibilidade;
 
@@ -25,3 +27,6 @@ inline QVariant EscolheValor(bool condicao, const QVariant &seVerdadeiro, const 
 {
     return condicao ? seVerdadeiro : seFalso;
 }
+
+// Closes the table when it is open, then opens it (reading its file again).
+void ReabreDataSet(TTabela &tabela);
