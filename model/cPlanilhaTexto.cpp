@@ -1,0 +1,273 @@
+#include "model/cPlanilhaTexto.h"
+
+#include "common/Excecoes.h"
+#include "common/Funcoes.h"
+#include "common/VariantGrid.h"
+#include "model/cArquivoTexto.h"
+#include "model/cArvore.h"
+#include "model/cInstituicao.h"
+#include "model/cLinhaTexto.h"
+#include "model/cPasta.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString CabecalhoPlanilha = QStringLiteral("T;Cod. Instituição;Cód. Planilha");
+const QString MensagemLinhaInvalida = QStringLiteral("Arquivo %1, linha %2: %3. Nenhum dado foi importado.");
+const QString MotivoTipo = QStringLiteral("tipo de linha desconhecido \"%1\"");
+const QString MotivoCampos = QStringLiteral("faltam campos na linha de valores");
+const QString MotivoInstituicao = QStringLiteral("código da instituição inválido \"%1\"");
+const QString MotivoPlanilha = QStringLiteral("código da planilha inválido \"%1\"");
+const QString MotivoValor = QStringLiteral("valor inválido \"%1\"");
+
+// Rows the system derives or fills; lines for them are refused.
+const QSet<QString> &CodigosRecusados()
+{
+    static const QSet<QString> codigos = {
+        QStringLiteral("4"),   QStringLiteral("411"), QStringLiteral("412"), QStringLiteral("43"),   QStringLiteral("431"),
+        QStringLiteral("432"), QStringLiteral("5"),   QStringLiteral("51"),  QStringLiteral("52"),   QStringLiteral("11"),
+        QStringLiteral("12"),  QStringLiteral("13"),  QStringLiteral("161"), QStringLiteral("162"),  QStringLiteral("164"),
+        QStringLiteral("165"), QStringLiteral("1651"), QStringLiteral("1654"), QStringLiteral("166")};
+    return codigos;
+}
+
+bool EhInstituicao(const TNodo *n)
+{
+    return n && n->Tipo() == TTipoNodo::tnInstituicao;
+}
+
+int CodigoDe(const TNodo *n)
+{
+    const auto *i = dynamic_cast<const TInstituicao *>(n);
+    return i ? i->Cod_Inst : 0;
+}
+
+// Loads the lists for the export, forces the account names on and puts both back.
+class TPreparoExportacao {
+public:
+    explicit TPreparoExportacao(TPasta &p) : FPasta(p), FCarregou(!p.ListasPlanilhaCarregadas()), FNomes(p.ExibeNomeItem())
+    {
+        if (FCarregou)
+            FPasta.CarregaListasPlanilha();
+        if (!FNomes)
+            FPasta.SetExibeNomeItem(true);
+    }
+    ~TPreparoExportacao()
+    {
+        if (!FNomes)
+            FPasta.SetExibeNomeItem(false);
+        if (FCarregou)
+            FPasta.LimpaListasPlanilha();
+    }
+    TPreparoExportacao(const TPreparoExportacao &) = delete;
+    TPreparoExportacao &operator=(const TPreparoExportacao &) = delete;
+
+private:
+    TPasta &FPasta;
+    bool FCarregou;
+    bool FNomes;
+};
+
+bool EhNumero(const QString &texto)
+{
+    if (texto.isEmpty())
+        return true;
+    try {
+        ConverteTextoValor(texto);
+        return true;
+    } catch (const EConversao &) {
+        return false;
+    }
+}
+
+} // namespace
+
+int CodigoInstituicaoExportacao(const TPasta &Pasta)
+{
+    if (Pasta.Idn_Dire_Indi == QLatin1String("D"))
+        return 1;
+    const TArvore *arvore = Pasta.AOwner();
+    if (!arvore)
+        return 0;
+    for (int i = arvore->GetIndexOfNodo(&Pasta) - 1; i >= 0; --i)
+        if (EhInstituicao(arvore->GetNodo(i)))
+            return CodigoDe(arvore->GetNodo(i));
+    return 0;
+}
+
+int CodigoInstituicaoImportacao(const TPasta &Pasta)
+{
+    const TArvore *arvore = Pasta.AOwner();
+    if (!arvore)
+        return 1;
+    int indice = arvore->GetIndexOfNodo(&Pasta);
+    while (indice > 0) {
+        const TNodo *pai = arvore->GetPaiOf(indice);
+        if (!pai)
+            break;
+        if (EhInstituicao(pai))
+            return CodigoDe(pai);
+        indice = arvore->GetIndexOfNodo(pai);
+    }
+    return 1;
+}
+
+QStringList LinhasPlanilhaTexto(TPasta &Pasta)
+{
+    QStringList linhas;
+    if (!Pasta.TemPlanilha())
+        return linhas;
+    TPreparoExportacao preparo(Pasta);
+    const TVariantGrid *g = Pasta.Planilha();
+    if (!g)
+        return linhas;
+    QStringList cabecalho;
+    for (int c = 0; c < g->ColCount(); ++c)
+        cabecalho << g->Cells(c, 0);
+    linhas << CabecalhoPlanilha + u';' + JuntaCamposTexto(cabecalho);
+
+    const QString inst = QString::number(CodigoInstituicaoExportacao(Pasta));
+    const QString past = QString::number(Pasta.Cod_Past);
+    const int itens = Pasta.Itens.Count();
+    for (int r = 1; r < g->RowCount(); ++r) {
+        QStringList campos{r <= itens ? QStringLiteral("V") : QStringLiteral("T"), inst, past};
+        for (int c = 0; c < g->ColCount(); ++c)
+            campos << g->Cells(c, r).trimmed();
+        linhas << JuntaCamposTexto(campos);
+    }
+    return linhas;
+}
+
+bool ExportaPastaParaArquivo(TPasta &Pasta, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                             bool ImprimeTitulo)
+{
+    if (!ExportaNodoParaArquivo(Pasta, NomeArquivo, FileExistWriteAction, ImprimeTitulo))
+        return false;
+    if (!QFileInfo::exists(NomeArquivo))
+        return false;
+    const QStringList linhas = LinhasPlanilhaTexto(Pasta);
+    if (!linhas.isEmpty())
+        AcrescentaLinhasTexto(NomeArquivo, linhas);
+    return true;
+}
+
+bool ExportaNodoOuPastaParaArquivo(TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                                   bool ImprimeTitulo)
+{
+    if (auto *pasta = dynamic_cast<TPasta *>(&Nodo))
+        return ExportaPastaParaArquivo(*pasta, NomeArquivo, FileExistWriteAction, ImprimeTitulo);
+    return ExportaNodoParaArquivo(Nodo, NomeArquivo, FileExistWriteAction, ImprimeTitulo);
+}
+
+// ---------------------------------------------------------------------------
+
+bool TArquivoImportacaoPlanilhas::Le(const QString &NomeArquivo)
+{
+    QStringList linhas;
+    if (!LeLinhasTexto(NomeArquivo, linhas))
+        return false;
+    LeLinhas(linhas, NomeArquivo);
+    return true;
+}
+
+void TArquivoImportacaoPlanilhas::LeLinhas(const QStringList &Linhas, const QString &NomeArquivo)
+{
+    std::vector<TLinhaValor> valores;
+    const QString nome = QFileInfo(NomeArquivo).fileName();
+    for (qsizetype n = 0; n < Linhas.size(); ++n) {
+        const QStringList campos = SeparaCamposTexto(Linhas[n]);
+        bool vazia = true;
+        for (const QString &c : campos)
+            vazia = vazia && c.trimmed().isEmpty();
+        if (vazia)
+            continue;
+        const int numero = int(n + 1);
+        auto falha = [&](const QString &motivo) { LancaErro(MensagemLinhaInvalida, nome, numero, motivo); };
+        const QString tipo = campos[0].trimmed();
+        if (tipo == u"T" || tipo == u"I")
+            continue;
+        if (tipo != u"V")
+            falha(MotivoTipo.arg(campos[0]));
+        if (campos.size() < 5)
+            falha(MotivoCampos);
+        TLinhaValor v;
+        v.Linha = numero;
+        bool ok = false;
+        v.Cod_Inst = campos[1].trimmed().toInt(&ok);
+        if (!ok)
+            falha(MotivoInstituicao.arg(campos[1]));
+        v.Cod_Past = campos[2].trimmed().toInt(&ok);
+        if (!ok)
+            falha(MotivoPlanilha.arg(campos[2]));
+        v.Codigo = campos[3];
+        for (qsizetype k = 5; k < campos.size(); ++k) {
+            const QString valor = campos[k].trimmed();
+            if (!EhNumero(valor))
+                falha(MotivoValor.arg(campos[k]));
+            v.Valores << valor;
+        }
+        valores.push_back(std::move(v));
+    }
+    FValores = std::move(valores);
+}
+
+bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
+{
+    const bool tipoE = Pasta.Idn_Tipo_Past() == QLatin1String("E");
+    const bool tipoN = Pasta.Idn_Tipo_Past() == QLatin1String("N");
+    if (!tipoE && !tipoN)
+        return false;
+    if (tipoE)
+        Pasta.LimpaPlanilha();
+    const int inst = CodigoInstituicaoImportacao(Pasta);
+    bool recebeu = false;
+    std::vector<int> indices;
+    for (const TLinhaValor &v : FValores) {
+        if (v.Cod_Past != Pasta.Cod_Past || v.Cod_Inst != inst)
+            continue;
+        Pasta.CarregaListasPlanilha();
+        const QString codigo = ObtemSomenteDigitos(v.Codigo);
+        if (CodigosRecusados().contains(codigo))
+            continue;
+        const int primeiro = Pasta.Itens.GetIndexOfCodExib(codigo);
+        if (primeiro < 0 || Pasta.Itens.TemFilho(primeiro))
+            continue;
+        Pasta.Itens.GetIndexesOfCodExib(codigo, indices);
+        const int colunas = Pasta.Colunas.Count();
+        int alvo = -1;
+        for (int indice : indices) {
+            if (tipoN) {
+                alvo = indice;
+                break;
+            }
+            bool vazia = true;
+            for (int c = 0; c < colunas && vazia; ++c)
+                vazia = Pasta.GetItemText(c, indice).trimmed().isEmpty();
+            if (vazia) {
+                alvo = indice;
+                break;
+            }
+        }
+        if (alvo >= 0)
+            for (int c = 0; c < colunas; ++c)
+                Pasta.SetItemValue(c, alvo, c < v.Valores.size() ? v.Valores[c] : QString());
+        recebeu = true;
+    }
+    if (!recebeu)
+        Pasta.LimpaListasPlanilha();
+    Pasta.CalculaAcumuladores();
+    return recebeu;
+}
+
+bool ImportaPastaDeArquivo(TPasta &Pasta, const QString &NomeArquivo)
+{
+    if (Pasta.Idn_Tipo_Past() != QLatin1String("E") && Pasta.Idn_Tipo_Past() != QLatin1String("N"))
+        return true;
+    TArquivoImportacaoPlanilhas arquivo;
+    if (!arquivo.Le(NomeArquivo))
+        return false;
+    arquivo.ImportaPasta(Pasta);
+    return true;
+}
