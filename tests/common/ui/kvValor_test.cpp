@@ -111,3 +111,28 @@ TEST(kvValor, MaxLengthEDecimais)
     tres.SetValue(TMoeda::DeUnidades(12345678));
     EXPECT_EQ(tres.text(), "1.234,568");
 }
+
+TEST(kvValor, EntradaSelecionaTudoOuVaiAoFim)
+{
+    QWidget janela;
+    auto *v = new TkvValor(&janela);
+    auto *outro = new TkvValor(&janela);
+    outro->move(0, 30);
+    v->SetValue(TMoeda::DeInteiro(1234));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    outro->setFocus();
+    v->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(v->selectedText(), "1.234,00");
+    // typing over the selection starts a new value
+    QTest::keyClick(v, Qt::Key_5);
+    EXPECT_EQ(v->text(), "0,05");
+
+    v->SetAutoSelect(false);
+    outro->setFocus();
+    v->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(v->hasSelectedText());
+    EXPECT_EQ(v->cursorPosition(), v->text().size());
+}
