@@ -102,6 +102,13 @@ TControleMetadados::~TControleMetadados()
     ApagaDiretorio(FDirSaida, false);
 }
 
+void TControleMetadados::RecarregaIndice()
+{
+    FcdsMetadados->Close();
+    FcdsMetadados->SetFileName(ObtemArquivoXML(ArquivoIndice));
+    FcdsMetadados->Open();
+}
+
 void TControleMetadados::SetDirMetadados(const QString &dir) { FDirMetadados = ComBarra(dir); }
 
 void TControleMetadados::TestaChecksumArquivo(const QString &Arquivo, const QString &ArquivoLog, bool Silent,

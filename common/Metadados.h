@@ -26,6 +26,8 @@ public:
     const QString &Versao() const { return FVersao; }
     int Ano() const { return FAno; }
     TTabela &cdsMetadados() { return *FcdsMetadados; }
+    // Reads the index again from the store.
+    void RecarregaIndice();
 
     // Checks every package of the index and the parameter table; refused
     // only when its year, period and type all differ from the given ones.
