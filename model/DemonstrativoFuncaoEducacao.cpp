@@ -3,6 +3,9 @@
 #include "common/Excecoes.h"
 #include "common/Funcoes.h"
 #include "common/VariantGrid.h"
+#include "model/cArvore.h"
+#include "model/cMetadadosPasta.h"
+#include "model/cPasta.h"
 
 namespace {
 
@@ -42,7 +45,56 @@ QString TextoCelula(TMoeda valor)
     return t;
 }
 
+// A folder of the tree as the statement reads it.
+class TPastaDemonstrativo : public IPastaDemonstrativo {
+public:
+    explicit TPastaDemonstrativo(const TPasta &p) : FPasta(p) {}
+    QString Cod_Exib() const override { return FPasta.Cod_Exib(); }
+    QString Cod_Subf() const override { return FPasta.Cod_Subf; }
+    QString Idn_Clas() const override { return FPasta.Idn_Clas(); }
+    int Num_Orde() const override { return FPasta.Num_Orde; }
+    int IndiceColuna(const QString &classe) const override { return FPasta.Colunas.GetIndexOfIdnClas(classe); }
+    TMoeda ValorItem(int item, int coluna) const override { return FPasta.GetItemValue(coluna, item); }
+    TMoeda ValorAcumulador3(int coluna) const override
+    {
+        return FPasta.GetAcumuladorValue(coluna, FPasta.Acumuladores.GetIndexOfCodAcum(3));
+    }
+
+private:
+    const TPasta &FPasta;
+};
+
 } // namespace
+
+QStringList TDadosDemonstrativoFuncaoEducacao::RotulosDosMetadados(const IMetadadosPasta &Metadados, int Ano)
+{
+    QStringList rotulos;
+    for (const QString &kind : {QStringLiteral("D"), QStringLiteral("I"), QStringLiteral("A")})
+        for (const TLinhaPasta &p : Metadados.Pastas(kind, Ano))
+            if (p.Nom_Past.trimmed() == TArvore::NomePastaDemonstrativo) {
+                for (const TLinhaItem &item : Metadados.Itens(Ano, p.Cod_Past))
+                    rotulos << Metadados.NomeItem(item.Cod_Item).Nom_Item;
+                return rotulos;
+            }
+    return rotulos;
+}
+
+void TDadosDemonstrativoFuncaoEducacao::CalculaDemonstrativoFuncaoEducacao(TArvore &Arvore)
+{
+    std::vector<TPastaDemonstrativo> leitores;
+    leitores.reserve(std::size_t(Arvore.Count()));
+    for (int i = 0; i < Arvore.Count(); ++i) {
+        TPasta *p = Arvore.GetPasta(i);
+        if (!p || !PastaEntra(p->Idn_Desp_Rece, p->Idn_Tipo_Past(), p->Cod_Exib(), Arvore.TemFilho(i)))
+            continue;
+        p->CarregaListasPlanilha();
+        leitores.emplace_back(*p);
+    }
+    std::vector<const IPastaDemonstrativo *> pastas;
+    for (const auto &l : leitores)
+        pastas.push_back(&l);
+    CalculaDemonstrativoFuncaoEducacao(pastas);
+}
 
 TDadosDemonstrativoFuncaoEducacao::TDadosDemonstrativoFuncaoEducacao() : FPlanilha(std::make_unique<TVariantGrid>())
 {

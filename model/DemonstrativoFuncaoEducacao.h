@@ -8,6 +8,8 @@
 #include <vector>
 
 class TVariantGrid;
+class TArvore;
+class IMetadadosPasta;
 
 // What the statement reads of one leaf expense folder: its codes and the
 // values of its grid by the folder's own item and column positions.
@@ -45,6 +47,9 @@ public:
     static QString TextoAviso();
     static QString Titulo() { return QStringLiteral("Função: 12 (Educação)"); }
 
+    // The item names of the metadata folder "Demonstrativo da Função
+    // Educação" of the year, in item order; empty when there is none.
+    static QStringList RotulosDosMetadados(const IMetadadosPasta &Metadados, int Ano);
     // Row labels of the statement's metadata folder, in item order.
     void InicializaLista(const QStringList &Rotulos);
     const QStringList &ListaItens() const { return FListaItens; }
@@ -65,6 +70,9 @@ public:
     // Recomputes rows 1 to 29 from the leaf expense folders given in tree
     // order, then the total row. The free rows keep what was typed.
     void CalculaDemonstrativoFuncaoEducacao(const std::vector<const IPastaDemonstrativo *> &Pastas);
+    // The same over the tree: every leaf expense entry folder in tree order
+    // (lists loaded as needed).
+    void CalculaDemonstrativoFuncaoEducacao(TArvore &Arvore);
     // The last row: the sum of the rows above it, row 19 left out.
     void CalculaTotalDespesaConsolidadaSubfuncao();
 

@@ -178,3 +178,85 @@ TEST(TDadosDemonstrativoFuncaoEducacao, EditingAFreeRowUpdatesTheTotalAndMarksTh
     EXPECT_FALSE(d.Planilha().SetEditText(1, 13, QStringLiteral("5")));
     EXPECT_EQ(d.Valor(1, 35), TMoeda());
 }
+
+#include "model/cArvore.h"
+#include "model/cMetadadosPasta.h"
+#include "model/cPasta.h"
+#include "support/ArvoreTeste.h"
+
+namespace {
+
+TLinhaPasta PastaDespesa(int orde, int past, const char *exib, const char *subf, const char *tipo = "E",
+                         const char *dr = "D")
+{
+    TLinhaPasta p = ArvoreTeste::Pasta(QStringLiteral("D"), orde, 2, past, QString::fromLatin1(tipo),
+                                       QStringLiteral("Pasta %1").arg(past), QString::fromLatin1(dr));
+    p.Cod_Exib = QString::fromLatin1(exib);
+    p.Cod_Subf = QString::fromLatin1(subf);
+    return p;
+}
+
+} // namespace
+
+TEST(TDadosDemonstrativoFuncaoEducacao, ComputedFromASmallTree)
+{
+    TMetadadosPastaMemoria m;
+    m.AdicionaPasta(PastaDespesa(1, 1, "361", ""));
+    m.AdicionaPasta(PastaDespesa(90, 2, "20", "365"));
+    m.AdicionaPasta(PastaDespesa(3, 3, "99", "361"));            // display code 99: left out
+    m.AdicionaPasta(PastaDespesa(4, 4, "361", "", "E", "R"));    // revenue: left out
+    m.AdicionaPasta(ArvoreTeste::Pasta(QStringLiteral("D"), 5, 2, 6, QStringLiteral("E"),
+                                       QStringLiteral("Demonstrativo da Função Educação")));
+    ArvoreTeste::Item(m, 6, 601, QStringLiteral("1"), 1, 0, 0, QStringLiteral("116 - TRUV"));
+    ArvoreTeste::Item(m, 6, 602, QStringLiteral("2"), 2, 0, 0, QStringLiteral("117 - KELM"));
+    for (int past : {1, 2, 3, 4}) {
+        for (int k = 0; k < 5; ++k)
+            ArvoreTeste::Item(m, past, past * 10 + k, QString::number(k + 1), k + 1, 0, 0);
+        int c = 0;
+        for (const char *cl : {"DA", "DE", "DL", "DP"})
+            m.AdicionaColuna({2020, past, ++c, QString::fromLatin1(cl), c, QString::fromLatin1(cl)});
+        m.AdicionaAcumulador({2020, 1, past, 3, QStringLiteral("Total"), {}, 1});
+        for (int k = 0; k < 5; ++k)
+            m.AdicionaFormula({3, QStringLiteral("+"), past * 10 + k, past * 10 + k});
+    }
+    TArvore arvore;
+    arvore.SetMetadados(&m);
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();
+
+    // Items 3 and 4 carry retirement and pension pay.
+    const struct { int past; const char *valores[5]; } dados[] = {
+        {1, {"100", "200", "300", "40", "10"}},
+        {2, {"10", "0", "0", "5", "5"}},
+        {3, {"1000", "0", "0", "0", "0"}},
+        {4, {"1000", "0", "0", "7", "7"}},
+    };
+    for (const auto &d : dados) {
+        TPasta *p = arvore.GetPasta(arvore.IndexOfCodPast(d.past));
+        ASSERT_NE(p, nullptr) << d.past;
+        p->CarregaListasPlanilha();
+        for (int k = 0; k < 5; ++k) {
+            p->SetItemValue(1, k, QString::fromLatin1(d.valores[k]));
+            p->SetItemValue(3, k, QString::fromLatin1(d.valores[k]));
+        }
+    }
+    EXPECT_EQ(arvore.IndexOfCodPast(6), -1);
+
+    TDadosDemonstrativoFuncaoEducacao demonstrativo;
+    demonstrativo.InicializaLista(TDadosDemonstrativoFuncaoEducacao::RotulosDosMetadados(m, 2020));
+    EXPECT_EQ(demonstrativo.ListaItens(), (QStringList{QStringLiteral("116 - TRUV"), QStringLiteral("117 - KELM")}));
+    demonstrativo.InicializaLista(TDadosDemonstrativoFuncaoEducacao::RotulosPadrao());
+    demonstrativo.Limpa();
+    demonstrativo.CalculaDemonstrativoFuncaoEducacao(arvore);
+
+    // Fundamental: 650 - 40 - 10; pre-school (order 90): 20 - 5 - 5; "Inativos": 40 + 10 + 5 + 5.
+    for (int c : {1, 3}) {
+        EXPECT_EQ(demonstrativo.Valor(c, 13), M("600")) << c;
+        EXPECT_EQ(demonstrativo.Valor(c, 17), TMoeda()) << c;
+        EXPECT_EQ(demonstrativo.Valor(c, 18), M("10")) << c;
+        EXPECT_EQ(demonstrativo.Valor(c, 19), M("10")) << c;
+        EXPECT_EQ(demonstrativo.Valor(c, 29), M("60")) << c;
+        EXPECT_EQ(demonstrativo.Valor(c, 35), M("670")) << c;
+    }
+    EXPECT_EQ(demonstrativo.Valor(2, 35), TMoeda());
+}
