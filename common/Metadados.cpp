@@ -241,8 +241,9 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
     log(QStringLiteral("Verificando se o arquivo existe"));
     log(QStringLiteral("O arquivo = ") + origem
         + (QFileInfo::exists(origem) ? QStringLiteral(" existe.") : QStringLiteral(" não existe.")));
+    // A working copy: no need to wait for the disk.
     errno = 0;
-    if (!CopiaArquivo(origem, destino, true)) {
+    if (!QFile::copy(origem, destino)) {
         const int codigo = errno;
         log(QStringLiteral("Verificando se o arquivo existe"));
         if (!QFileInfo::exists(destino))
@@ -287,7 +288,9 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
         QDir().mkpath(FDirSaida);
     const QString destino = FDirSaida + ArquivoPacote;
     errno = 0;
-    if (!CopiaArquivo(origem, destino, false))
+    if (QFileInfo::exists(destino))
+        QFile::remove(destino);
+    if (!QFile::copy(origem, destino))
         CopiaFalhou(origem, FDirSaida, errno);
     TApagaArquivo apaga{destino};
     log(QStringLiteral("Extrai o arquivo"));

@@ -748,6 +748,8 @@ struct TTabela::TDados {
 TTabela::TTabela(QString nome) : FNome(std::move(nome)), FDados(std::make_unique<TDados>()) {}
 
 TTabela::~TTabela() = default;
+TTabela::TTabela(TTabela &&) noexcept = default;
+TTabela &TTabela::operator=(TTabela &&) noexcept = default;
 
 // ---- file ----
 

@@ -104,6 +104,8 @@ public:
     ~TTabela();
     TTabela(const TTabela &) = delete;
     TTabela &operator=(const TTabela &) = delete;
+    TTabela(TTabela &&) noexcept;
+    TTabela &operator=(TTabela &&) noexcept;
 
     const QString &Nome() const { return FNome; }
 
