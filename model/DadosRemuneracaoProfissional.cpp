@@ -1,0 +1,211 @@
+#include "model/DadosRemuneracaoProfissional.h"
+
+#include "common/Excecoes.h"
+#include "common/Funcoes.h"
+#include "model/cRemuneracaoProfissional.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString MensagemCPFInvalido = QStringLiteral("CPF inválido.");
+const QString MensagemMaiorQueZero = QStringLiteral("Valor informado deve ser maior que zero.");
+const QString MensagemCargaHoraria = QStringLiteral("Carga Horária inválida. Informe a carga horária semanal");
+constexpr int CargaMaxima = 60;
+
+// A box's value; an empty or unreadable text is 0.
+TMoeda ValorTexto(const QString &texto)
+{
+    try {
+        return ConverteTextoValor(texto);
+    } catch (const EConversao &) {
+        return TMoeda();
+    }
+}
+
+// The shortest plain text of a value for a value box.
+QString TextoValor(TMoeda valor)
+{
+    const QChar sep = FormatoNumerico().SeparadorDecimal;
+    QString t = valor.Texto(TMoeda::Casas, sep);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(sep))
+        t.chop(1);
+    return t;
+}
+
+TFalhaCampo Falha(const QString &mensagem, TCampoRemuneracao campo)
+{
+    return {mensagem, int(campo)};
+}
+
+TFalhaCampo Preencha(const char *nome, TCampoRemuneracao campo)
+{
+    return Falha(MensagemPreenchaCampo(QString::fromUtf8(nome)), campo);
+}
+
+template <typename Teste>
+int Procura(const TListaRemuneracaoProfissional &lista, int inicial, Teste teste)
+{
+    const int n = lista.Count();
+    inicial = std::clamp(inicial, 0, n);
+    for (int i = inicial; i < n; ++i)
+        if (teste(*lista.GetItem(i)))
+            return i;
+    for (int i = 0; i < inicial; ++i)
+        if (teste(*lista.GetItem(i)))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TDadosRemuneracaoProfissional::AtualizaTotal()
+{
+    SetTotal(TextoValor(ValorTexto(FFundeb60) + ValorTexto(FFundeb40) + ValorTexto(FOutros)));
+}
+
+std::optional<TFalhaCampo> TDadosRemuneracaoProfissional::Verifica()
+{
+    SetCPF(QString(FCPF).replace(u' ', u'0'));
+    if (FCPF.trimmed().isEmpty())
+        return Preencha("CPF do profissional", TCampoRemuneracao::CPF);
+    if (FCPF.size() != 11 || !ValidaCPF(FCPF))
+        return Falha(MensagemCPFInvalido, TCampoRemuneracao::CPF);
+    if (FNome.trimmed().isEmpty())
+        return Preencha("Nome do profissional", TCampoRemuneracao::Nome);
+    if (FEscola.Texto.isEmpty())
+        return Preencha("Local de exercício", TCampoRemuneracao::EscolaCenso);
+    if (FCarga.trimmed().isEmpty())
+        return Preencha("Carga horária", TCampoRemuneracao::CargaHoraria);
+    const TMoeda carga = ValorTexto(FCarga);
+    if (carga <= TMoeda())
+        return Falha(MensagemMaiorQueZero, TCampoRemuneracao::CargaHoraria);
+    if (carga > TMoeda::DeInteiro(CargaMaxima))
+        return Falha(MensagemCargaHoraria, TCampoRemuneracao::CargaHoraria);
+    if (FTipoCategoria.Texto.isEmpty())
+        return Preencha("Tipo de Categoria", TCampoRemuneracao::TipoCategoria);
+    if (FCategoria.Texto.isEmpty())
+        return Preencha("Categoria profissional", TCampoRemuneracao::Categoria);
+    if (FSituacao.Texto.isEmpty())
+        return Preencha("Situação profissional", TCampoRemuneracao::Situacao);
+    if (FVencimento.isEmpty())
+        return Preencha("Salário ou vencimento básico", TCampoRemuneracao::Vencimento);
+    if (ValorTexto(FVencimento) <= TMoeda())
+        return Falha(MensagemMaiorQueZero, TCampoRemuneracao::Vencimento);
+    if (FFundeb60.isEmpty())
+        return Preencha("Mínimo de 60% do FUNDEB", TCampoRemuneracao::FUNDEB60);
+    if (FFundeb40.isEmpty())
+        return Preencha("Máximo de 40% do FUNDEB", TCampoRemuneracao::FUNDEB40);
+    if (FOutros.isEmpty())
+        return Preencha("Outras receitas", TCampoRemuneracao::OutrosRecursos);
+    AtualizaTotal();
+    if (ValorTexto(FTotal) <= TMoeda())
+        return Falha(MensagemMaiorQueZero, TCampoRemuneracao::Total);
+    return std::nullopt;
+}
+
+void TDadosRemuneracaoProfissional::ParaRegistro(TRemuneracaoProfissional &r) const
+{
+    r.SetMes(FMes);
+    r.SetNome(FNome);
+    r.SetCpf(ObtemSomenteDigitos(FCPF));
+    r.SetIdEscola(FEscola.Chave);
+    r.SetNomeEscola(FEscola.Texto);
+    r.SetCargaHoraria(FCarga);
+    r.SetIdTipoCategoria(FTipoCategoria.Chave);
+    r.SetTipoCategoria(FTipoCategoria.Texto);
+    r.SetIdCategoria(FCategoria.Chave);
+    r.SetCategoria(FCategoria.Texto);
+    r.idSituacao = FSituacao.Chave;
+    r.situacao = FSituacao.Texto;
+    r.SetVencimentoBase(ValorTexto(FVencimento));
+    r.SetVencimentoFUNDEB60(ValorTexto(FFundeb60));
+    r.SetVencimentoFUNDEB40(ValorTexto(FFundeb40));
+    r.SetVencimentoOutros(ValorTexto(FOutros));
+    r.SetVencimentoTotal(ValorTexto(FTotal));
+}
+
+void TDadosRemuneracaoProfissional::DeRegistro(const TRemuneracaoProfissional &r)
+{
+    SetMes(r.mes());
+    SetCodigo(QString::number(r.id()));
+    SetNome(r.nome());
+    SetCPF(r.cpf());
+    bool ok = false;
+    const int escola = r.idEscola().toInt(&ok);
+    SetEscolaCenso({ok ? QString::number(escola) : QString(), r.nomeEscola()});
+    const int carga = r.cargaHoraria().trimmed().toInt(&ok);
+    SetCargaHoraria(QString::number(ok ? carga : 0));
+    SetTipoCategoria({r.idTipoCategoria(), r.tipoCategoria()});
+    SetCategoria({r.idCategoria(), r.categoria()});
+    SetSituacao({r.idSituacao, r.situacao});
+    SetVencimento(TextoValor(r.vencimentoBase()));
+    SetFUNDEB60(TextoValor(r.vencimentoFUNDEB60()));
+    SetFUNDEB40(TextoValor(r.vencimentoFUNDEB40()));
+    SetOutrosRecursos(TextoValor(r.vencimentoOutros()));
+    SetTotal(TextoValor(r.vencimentoTotal()));
+}
+
+QString TDadosRemuneracaoProfissional::NomeControle(TCampoRemuneracao campo)
+{
+    static const char *const nomes[] = {"edtMes",         "edtCPF",         "edtCodigo",       "edtNome",
+                                        "dblEscolaCenso", "edtCargaHoraria", "dblTipoCategoria", "dblCategoria",
+                                        "dblSituacao",    "edtVencimento",  "edtFUNDEB60",     "edtFUNDEB40",
+                                        "edtOutrosRecursos", "edtTotal"};
+    return QString::fromLatin1(nomes[int(campo)]);
+}
+
+// ---------------------------------------------------------------------------
+
+int ProximoIdRemuneracao(const TListaRemuneracaoProfissional &Lista)
+{
+    int id = Lista.Count();
+    for (int i = 0; i < Lista.Count(); ++i)
+        if (Lista.GetItem(i)->id() >= id)
+            id = Lista.GetItem(i)->id() + 1;
+    return id;
+}
+
+void CopiaMesAnterior(TListaRemuneracaoProfissional &Lista, const QString &Mes)
+{
+    const TListaRemuneracaoProfissional *anterior = Lista.ListaMesAnterior();
+    if (!anterior)
+        return;
+    Lista.Clear();
+    for (int i = 0; i < anterior->Count(); ++i) {
+        auto copia = std::make_unique<TRemuneracaoProfissional>();
+        copia->CopyFrom(anterior->GetItem(i));
+        copia->SetId(Lista.Count() + 1);
+        copia->SetMes(Mes);
+        Lista.Add(std::move(copia));
+    }
+}
+
+int LocalizaItemCod(const TListaRemuneracaoProfissional &Lista, const QString &cpf, int Initial_Index)
+{
+    if (cpf.isEmpty())
+        return -1;
+    qsizetype posicao = 0;
+    while (posicao < cpf.size() && !cpf[posicao].isDigit())
+        ++posicao;
+    if (posicao == cpf.size())
+        return -1;
+    QString sequencia = cpf.mid(posicao);
+    const qsizetype branco = sequencia.indexOf(u' ');
+    if (branco >= 0)
+        sequencia.truncate(branco);
+    return Procura(Lista, Initial_Index, [&](const TRemuneracaoProfissional &r) {
+        return r.cpf().trimmed().indexOf(sequencia) == posicao;
+    });
+}
+
+int LocalizaItemNom(const TListaRemuneracaoProfissional &Lista, const QString &nome, int Initial_Index)
+{
+    const QString procurado = nome.trimmed().toUpper();
+    if (procurado.isEmpty())
+        return -1;
+    return Procura(Lista, Initial_Index,
+                   [&](const TRemuneracaoProfissional &r) { return r.nome().toUpper().contains(procurado); });
+}
