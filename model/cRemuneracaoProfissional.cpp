@@ -5,6 +5,8 @@
 #include "model/cArquivoTexto.h"
 #include "model/cLinhaTexto.h"
 
+#include "model/cArvore.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -343,6 +345,27 @@ TMoeda TCentralDados::GetValor_FUNDEB_40_Total(const std::vector<int> &ListaMese
 TMoeda TCentralDados::GetValor_FUNDEB_60_Total(const std::vector<int> &ListaMesesPeriodo) const
 {
     return FLista->GetTotalVencimento60(ListaMesesPeriodo);
+}
+
+namespace {
+
+std::vector<int> MesesPeriodo(const TArvore *arvore)
+{
+    if (!arvore || !arvore->ConfiguracaoSistema || !arvore->ConfiguracaoSistema->AnoPeriodo)
+        return {};
+    return arvore->ConfiguracaoSistema->AnoPeriodo->ListaMesesPeriodo;
+}
+
+} // namespace
+
+TMoeda TCentralDados::GetValor_FUNDEB_40_Total() const
+{
+    return GetValor_FUNDEB_40_Total(MesesPeriodo(FArvore));
+}
+
+TMoeda TCentralDados::GetValor_FUNDEB_60_Total() const
+{
+    return GetValor_FUNDEB_60_Total(MesesPeriodo(FArvore));
 }
 
 void TCentralDados::Clear()

@@ -222,7 +222,11 @@ public:
     TControlListaRemuneracaoProfissional *ListaRemuneracoesProfissionais() const { return FLista.get(); }
     TListaRemuneracaoProfissional *GetListaRemuneracoesProfissionais(int Mes) const;
 
-    // Sums over the given months (the configured period's months).
+    // Sums over the months of the tree's configured period (0 without a
+    // tree or configuration).
+    TMoeda GetValor_FUNDEB_40_Total() const;
+    TMoeda GetValor_FUNDEB_60_Total() const;
+    // Sums over the given months.
     TMoeda GetValor_FUNDEB_40_Total(const std::vector<int> &ListaMesesPeriodo) const;
     TMoeda GetValor_FUNDEB_60_Total(const std::vector<int> &ListaMesesPeriodo) const;
 

@@ -3,7 +3,9 @@
 #include "common/Excecoes.h"
 #include "model/cLinhaTexto.h"
 
+#include "common/Tipos.h"
 #include "model/cArquivoTexto.h"
+#include "model/cArvore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +218,17 @@ TEST(TCentralDados, HolderOfTheStaffPay)
     EXPECT_EQ(central.GetListaRemuneracoesProfissionais(4)->Count(), 1);
     EXPECT_EQ(central.GetValor_FUNDEB_60_Total({3, 4}), M("66"));
     EXPECT_EQ(central.GetValor_FUNDEB_40_Total({3, 4}), M("44"));
+    EXPECT_EQ(central.GetValor_FUNDEB_60_Total(), TMoeda());  // no tree
+
+    TArvore arvore;
+    TConfiguracaoSistema config{2020, 2, QStringLiteral("B"), QStringLiteral("M")};
+    arvore.ConfiguracaoSistema = &config;
+    TCentralDados doPeriodo(&arvore);
+    doPeriodo.ListaRemuneracoesProfissionais()->Add(Registro("3", "5", "60", "40", "0", "100"));
+    doPeriodo.ListaRemuneracoesProfissionais()->Add(Registro("5", "5", "1", "1", "0", "2"));
+    EXPECT_EQ(doPeriodo.GetValor_FUNDEB_60_Total(), M("60"));
+    EXPECT_EQ(doPeriodo.GetValor_FUNDEB_40_Total(), M("40"));
+
     central.Clear();
     EXPECT_EQ(central.GetValor_FUNDEB_60_Total({3, 4}), TMoeda());
 }
