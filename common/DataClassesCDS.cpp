@@ -10,6 +10,7 @@ void Prepara(TTabela &t, const QString &indice, const QStringList &campos)
     t.SetIndexFieldNames(indice);
     t.SetFiltered(true);
     t.SetRequiredFields(campos);
+    t.SetReadOnly(true);
 }
 
 }  // namespace

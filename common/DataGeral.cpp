@@ -41,6 +41,7 @@ void Prepara(TTabela &t, const QString &indice, const QStringList &campos)
     t.SetFileName({});
     t.SetIndexFieldNames(indice);
     t.SetRequiredFields(campos);
+    t.SetReadOnly(true);
 }
 
 const QStringList CamposUF = {"COD_UF", "SIG_UF", "NOM_UF"};

@@ -995,6 +995,7 @@ void TTabela::CreateDataSet()
 void TTabela::Append()
 {
     ExigeAtiva();
+    ExigeGravavel();
     TDados &d = *FDados;
     for (auto &c : d.Colunas)
         c.AdicionaNulo();
@@ -1014,6 +1015,7 @@ void TTabela::Append()
 void TTabela::Delete()
 {
     ExigeLinha();
+    ExigeGravavel();
     TDados &d = *FDados;
     const int linha = LinhaAtual();
     for (auto &c : d.Colunas)
@@ -1212,6 +1214,12 @@ void TTabela::ExigeAtiva() const
 {
     if (!FAtiva)
         throw EErro(QStringLiteral("%1: a tabela está fechada.").arg(FNome));
+}
+
+void TTabela::ExigeGravavel() const
+{
+    if (FSomenteLeitura)
+        throw EErro(QStringLiteral("%1: a tabela é somente de leitura.").arg(FNome));
 }
 
 void TTabela::ExigeLinha() const
@@ -1500,6 +1508,8 @@ namespace {
 // The current row, for writing.
 int LinhaParaGravar(TTabela *t)
 {
+    if (t->ReadOnly())
+        throw EErro(QStringLiteral("%1: a tabela é somente de leitura.").arg(t->Nome()));
     if (t->Eof())
         throw EErro(QStringLiteral("%1: não há registro corrente.").arg(t->Nome()));
     return t->RecNo() - 1;

@@ -116,6 +116,9 @@ public:
     void Open();
     void Close();
     bool Active() const { return FAtiva; }
+    // Rows of a read-only table cannot be changed, added or deleted.
+    bool ReadOnly() const { return FSomenteLeitura; }
+    void SetReadOnly(bool somenteLeitura) { FSomenteLeitura = somenteLeitura; }
     // Fields that must be in every file this table opens ("campo not found").
     void SetRequiredFields(const QStringList &campos) { FExigidos = campos; }
 
@@ -175,6 +178,7 @@ private:
     struct TDados;
     void ExigeAtiva() const;
     void ExigeLinha() const;
+    void ExigeGravavel() const;
     int LinhaAtual() const;
     void Invalida(int coluna);
     void MontaVisao() const;
@@ -186,6 +190,7 @@ private:
     QStringList FExigidos;
     bool FFiltrado = false;
     bool FAtiva = false;
+    bool FSomenteLeitura = false;
     mutable int FPosicao = 0;
     mutable int FLinhaPendente = -1;
     std::unique_ptr<TDados> FDados;

@@ -281,6 +281,7 @@ TEST(DataClassesCDS, LigaAsOitoTabelasDoControleEProcuraOCodigoDoItem)
     m.cdsPasta.SetFilter("Num_Ano=2020 and Idn_Dire_Indi='D' and IDN_DESP_RECE='R'");
     EXPECT_EQ(m.cdsPasta.RecordCount(), 1);
 
+    EXPECT_THROW(m.cdsItem.FieldByName("NOM_ITEM").SetString("x"), EErro);  // read-only
     EXPECT_EQ(m.GetCodItem("1.1.1.2.01.1"), 200);
     EXPECT_EQ(m.GetCodItem("1.1.1.2.01"), -1);  // the whole text
     EXPECT_EQ(m.GetCodItem(""), -1);

@@ -127,6 +127,10 @@ TEST(TabelaDados, GravaNaMesmaFormaEReleOsMesmosValores)
     EXPECT_EQ(u.SaveToXml(), xml);
     u.First();
     EXPECT_EQ(u.FieldByName("DES").AsString(), "linha 1\r\nlinha \"2\" & <3>");  // newlines survive attributes
+    u.FieldByName("UNI").SetString("a\tb\nc  d");
+    TTabela v;
+    v.LoadFromXml(u.SaveToXml());
+    EXPECT_EQ(v.FieldByName("UNI").AsString(), "a\tb\nc  d");
     EXPECT_EQ(u.FieldByName("NOM_PAST").AsString(), QString::fromUtf8("Receitas do Município"));
 
     // Reals keep every bit through the file (the index checksums).
