@@ -84,6 +84,11 @@ bool EhNumero(const QString &texto)
 
 } // namespace
 
+bool CodigoRecusadoImportacao(const QString &Codigo)
+{
+    return CodigosRecusados().contains(Codigo);
+}
+
 int CodigoInstituicaoExportacao(const TPasta &Pasta)
 {
     if (Pasta.Idn_Dire_Indi == QLatin1String("D"))

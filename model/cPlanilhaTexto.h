@@ -19,6 +19,10 @@ int CodigoInstituicaoExportacao(const TPasta &Pasta);
 // ancestor that is an institution, 1 when there is none.
 int CodigoInstituicaoImportacao(const TPasta &Pasta);
 
+// Rows the system derives or fills (complementary information): an import
+// refuses lines for them. The code is given as digits.
+bool CodigoRecusadoImportacao(const QString &Codigo);
+
 // The folder's export: the node's title line when asked, then for types "C",
 // "E" and "N" its header and rows. A folder whose lists are not loaded loads
 // them for the export and unloads them afterwards; the account-name setting

@@ -203,11 +203,14 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
     int n = 0;
     for (int i = 0; i < arvore.Count(); ++i) {
         TPasta *p = arvore.GetPasta(i);
-        if (!p || p->Idn_Tipo_Past() != QLatin1String("E") || arvore.TemFilho(i))
+        if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")) ||
+            arvore.TemFilho(i))
             continue;
         p->CarregaListasPlanilha();
         for (int k = 0; k < p->Itens.Count(); ++k) {
-            if (p->Itens.TemFilho(k) || p->LinhaSomenteLeitura(k))
+            // Rows the system fills are not taken by an import.
+            if (p->Itens.TemFilho(k) || p->LinhaSomenteLeitura(k) ||
+                CodigoRecusadoImportacao(p->Itens.GetItem(k)->Cod_Exib()))
                 continue;
             for (int c = 0; c < p->Colunas.Count(); ++c) {
                 ++n;
@@ -220,7 +223,8 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
         QStringList r;
         for (int i = 0; i < arvore.Count(); ++i) {
             TPasta *p = arvore.GetPasta(i);
-            if (!p || p->Idn_Tipo_Past() != QLatin1String("E") || arvore.TemFilho(i))
+            if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")) ||
+                arvore.TemFilho(i))
                 continue;
             p->CarregaListasPlanilha();
             for (int k = 0; k < p->Itens.Count(); ++k)
@@ -245,12 +249,18 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
     ASSERT_TRUE(r.ExportaParaArquivo(arquivo, TFileExistWriteAction::fwaAppend, false));
 
     arvore.LimpaPlanilhas();
-    ASSERT_NE(retrato(), antes);
+    ASSERT_NE(retrato(), antes) << "the folders were not cleared";
 
     TArquivoImportacaoPlanilhas linhas;
     ASSERT_TRUE(linhas.Le(arquivo));
     for (int i = 0; i < arvore.Count(); ++i)
         if (TPasta *p = arvore.GetPasta(i); p && !arvore.TemFilho(i))
             linhas.ImportaPasta(*p);
-    EXPECT_EQ(retrato(), antes);
+    const QStringList depois = retrato();
+    ASSERT_EQ(depois.size(), antes.size());
+    QStringList diferencas;
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        if (depois[i] != antes[i])
+            diferencas << antes[i] + QStringLiteral(" -> ") + depois[i];
+    EXPECT_TRUE(diferencas.isEmpty()) << diferencas.mid(0, 20).join(u'\n').toStdString();
 }
