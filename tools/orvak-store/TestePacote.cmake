@@ -1,0 +1,10 @@
+# pack then unpack one file: the extracted file equals the original.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+get_filename_component(nome ${ARQUIVO} NAME)
+execute_process(COMMAND ${FERRAMENTA} pack ${ARQUIVO} ${DIR}/pacote.cml RESULT_VARIABLE r1)
+execute_process(COMMAND ${FERRAMENTA} unpack ${DIR}/pacote.cml ${DIR}/saida RESULT_VARIABLE r2)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ARQUIVO} ${DIR}/saida/${nome} RESULT_VARIABLE r3)
+if(NOT r1 EQUAL 0 OR NOT r2 EQUAL 0 OR NOT r3 EQUAL 0)
+  message(FATAL_ERROR "pack/unpack: ${r1} ${r2} ${r3}")
+endif()
