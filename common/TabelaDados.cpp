@@ -1147,12 +1147,12 @@ void TTabela::MontaVisao() const
         d.Visao.reserve(d.Linhas);
         todas([&](int l) { d.Visao.push_back(l); });
     } else {
-        // An equality on a field answers through its hash index.
+        // The equality of the conjunction that leaves the fewest rows answers
+        // through its field's hash index.
         std::vector<const TNo *> partes;
         Conjuncoes(*d.Expressao, partes);
-        const THashColuna *hash = nullptr;
-        QString chave;
-        bool nenhuma = false;
+        const std::vector<int> *candidatasHash = nullptr;
+        bool comHash = false, nenhuma = false;
         for (const TNo *p : partes) {
             if (p->K != TNo::Comparacao || p->Operador != TNo::Igual)
                 continue;
@@ -1170,23 +1170,25 @@ void TTabela::MontaVisao() const
                 break;
             }
             if (k) {
-                hash = &d.Hash(campo->Coluna, false);
-                chave = *k;
-                break;
+                const THashColuna &hash = d.Hash(campo->Coluna, false);
+                const auto it = hash.constFind(*k);
+                if (it == hash.cend()) {
+                    nenhuma = true;
+                    break;
+                }
+                if (!comHash || it.value().size() < candidatasHash->size())
+                    candidatasHash = &it.value();
+                comHash = true;
             }
         }
         if (nenhuma) {
-        } else if (hash) {
-            const auto it = hash->constFind(chave);
-            if (it != hash->cend()) {
-                std::vector<int> candidatas = it.value();
-                if (!d.Posto.empty())
-                    std::sort(candidatas.begin(), candidatas.end(),
-                              [&](int a, int b) { return d.Posto[a] < d.Posto[b]; });
-                for (int l : candidatas)
-                    if (Avalia(*d.Expressao, d.Colunas, l))
-                        d.Visao.push_back(l);
-            }
+        } else if (comHash) {
+            std::vector<int> candidatas = *candidatasHash;
+            if (!d.Posto.empty())
+                std::sort(candidatas.begin(), candidatas.end(), [&](int a, int b) { return d.Posto[a] < d.Posto[b]; });
+            for (int l : candidatas)
+                if (Avalia(*d.Expressao, d.Colunas, l))
+                    d.Visao.push_back(l);
         } else {
             todas([&](int l) {
                 if (Avalia(*d.Expressao, d.Colunas, l))

@@ -225,6 +225,9 @@ TEST(TabelaDados, FiltrosNasFormasDoPrograma)
         {"COD_PAST = 10.5", {}},
         {"((NUM_ANO = 2020 AND NUM_ORDE = 2) AND (COD_PAST = 14))", {14}},
         {"NUM_ANO = '2020' and COD_PAST=11", {11}},
+        {"Num_Ano=2020 and COD_PAST=99", {}},
+        {"Num_Ano=2020 and Idn_Dire_Indi='I' and COD_SUBF = 361", {15}},
+        {"NOM_PAST = 'Bás''ica' and NUM_ANO = 2020 and COD_PAST <> 11", {15}},
     };
     t->SetFiltered(true);
     for (const auto &c : casos) {
