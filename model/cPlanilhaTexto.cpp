@@ -216,6 +216,9 @@ void TArquivoImportacaoPlanilhas::LeLinhas(const QStringList &Linhas, const QStr
         valores.push_back(std::move(v));
     }
     FValores = std::move(valores);
+    FPorPasta.clear();
+    for (std::size_t i = 0; i < FValores.size(); ++i)
+        FPorPasta[FValores[i].Cod_Past].push_back(i);
 }
 
 bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
@@ -229,7 +232,8 @@ bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
     const int inst = CodigoInstituicaoImportacao(Pasta);
     bool recebeu = false;
     std::vector<int> indices;
-    for (const TLinhaValor &v : FValores) {
+    for (std::size_t posicao : FPorPasta.value(Pasta.Cod_Past)) {
+        const TLinhaValor &v = FValores[posicao];
         if (v.Cod_Past != Pasta.Cod_Past || v.Cod_Inst != inst)
             continue;
         Pasta.CarregaListasPlanilha();

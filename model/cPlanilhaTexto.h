@@ -2,6 +2,7 @@
 
 #include "common/Tipos.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -62,6 +63,8 @@ public:
 
 private:
     std::vector<TLinhaValor> FValores;
+    // Positions in FValores by folder code, in file order.
+    QHash<int, std::vector<std::size_t>> FPorPasta;
 };
 
 // The whole import of one folder: reads and checks the whole file first (a
