@@ -42,6 +42,7 @@ TMetadadosPastaMemoria Loja()
     }
     Item(m, 5, 501, QStringLiteral("411"), 1, 0, 0);
     Item(m, 5, 502, QStringLiteral("7"), 2, 0, 0);
+    Item(m, 5, 503, QStringLiteral("3"), 3, 0, 0);
     m.AdicionaColuna({2020, 5, 1, QStringLiteral("Valor"), 1, QStringLiteral("OU")});
     return m;
 }
@@ -111,7 +112,7 @@ TEST_F(TPlanilhaTextoTeste, ExportWritesTitleHeaderItemAndAccumulatorLines)
     ASSERT_TRUE(ExportaPastaParaArquivo(*infComp, arquivo, TFileExistWriteAction::fwaAppend, false));
     EXPECT_FALSE(infComp->ListasPlanilhaCarregadas());
     ASSERT_TRUE(LeLinhasTexto(arquivo, linhas));
-    EXPECT_EQ(linhas.size(), 8 + 3);
+    EXPECT_EQ(linhas.size(), 8 + 4);  // header and three rows
     EXPECT_FALSE(ExportaPastaParaArquivo(*infComp, arquivo, TFileExistWriteAction::fwaAbort, false));
 }
 
@@ -139,11 +140,13 @@ TEST_F(TPlanilhaTextoTeste, ImportRulesForCodesRowsAndColumns)
     EXPECT_EQ(despesa->GetAcumuladorValue(0, 0), *TMoeda::Le(u"2,25"));
 
     // Complementary information: "411" is refused, "7" is taken; with no line it ends empty.
-    Escreve({QStringLiteral("V;1;5;411;x;8"), QStringLiteral("V;1;5;7;x;9")});
+    Escreve({QStringLiteral("V;1;5;411;x;8"), QStringLiteral("V;1;5;7;x;9"), QStringLiteral("V;1;5;3;x;4")});
     ASSERT_TRUE(ImportaPastaDeArquivo(*infComp, arquivo));
     ASSERT_TRUE(infComp->ListasPlanilhaCarregadas());
     EXPECT_EQ(infComp->GetItemText(0, 0), QString());
     EXPECT_EQ(infComp->GetItemText(0, 1), QStringLiteral("9"));
+    EXPECT_TRUE(infComp->LinhaSomenteLeitura(2));  // read-only on screen, yet taken
+    EXPECT_EQ(infComp->GetItemText(0, 2), QStringLiteral("4"));
     Escreve({QStringLiteral("V;1;2;21;x;1")});
     ASSERT_TRUE(ImportaPastaDeArquivo(*infComp, arquivo));
     EXPECT_FALSE(infComp->ListasPlanilhaCarregadas());
