@@ -44,6 +44,69 @@ bool Reportado(TNo no, TElementoPacote &e)
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// A name of the plain form: ASCII letters, digits and "_:.-", not starting
+// with a digit, "." or "-". Other names are left to the full reader.
+bool NomeSimples(std::string_view n)
+{
+    if (n.empty())
+        return false;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const char c = n[i];
+        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+        const bool outro = (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!letra && !(i > 0 && outro))
+            return false;
+    }
+    return true;
+}
+
+// The XML declaration in its usual form: version, then optionally encoding
+// (UTF-8 only) and standalone, each name="value" or name='value'.
+bool DeclaracaoSimples(std::string_view d)
+{
+    std::size_t i = 0;
+    auto branco = [&] {
+        const std::size_t antes = i;
+        while (i < d.size() && Branco(d[i]))
+            ++i;
+        return i > antes;
+    };
+    auto par = [&](std::string_view nome, std::string_view &valor) {
+        if (d.substr(i, nome.size()) != nome)
+            return false;
+        i += nome.size();
+        branco();
+        if (i >= d.size() || d[i] != '=')
+            return false;
+        ++i;
+        branco();
+        if (i >= d.size() || (d[i] != '"' && d[i] != '\''))
+            return false;
+        const char q = d[i++];
+        const std::size_t f = d.find(q, i);
+        if (f == std::string_view::npos)
+            return false;
+        valor = d.substr(i, f - i);
+        i = f + 1;
+        return true;
+    };
+    std::string_view v;
+    if (!branco() || !par("version", v) || v != "1.0")
+        return false;
+    const bool b1 = branco();
+    if (b1 && d.substr(i, 8) == "encoding") {
+        if (!par("encoding", v) || (v != "UTF-8" && v != "utf-8"))
+            return false;
+    }
+    const bool b2 = branco() || b1;
+    if (b2 && d.substr(i, 10) == "standalone") {
+        if (!par("standalone", v) || (v != "yes" && v != "no"))
+            return false;
+        branco();
+    }
+    return i == d.size();
+}
+
 // The scanner of the plain form: elements, attributes in either quote,
 // the five named entities and character references, comments and
 // processing instructions. Returns false on anything else.
@@ -56,6 +119,7 @@ public:
     {
         if (fim - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
             p += 3;
+        FInicio = p;
         if (!Prologo())
             return false;
         if (p >= fim || *p != '<')
@@ -75,22 +139,20 @@ private:
             while (p < fim && Branco(*p))
                 ++p;
             if (fim - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-                const char *f = Procura(p + 4, "-->");
-                if (!f)
+                const char *f = Procura(p + 4, "--");
+                if (!f || f + 2 >= fim || f[2] != '>')
                     return false;
                 p = f + 3;
             } else if (fim - p >= 2 && p[0] == '<' && p[1] == '?') {
                 const char *f = Procura(p + 2, "?>");
                 if (!f)
                     return false;
-                const std::string_view pi(p, f - p);
-                if (pi.find("encoding") != std::string_view::npos) {
-                    // Only UTF-8 is read here.
-                    const auto e = pi.find("encoding");
-                    const std::string_view resto = pi.substr(e);
-                    if (resto.find("UTF-8") == std::string_view::npos && resto.find("utf-8") == std::string_view::npos)
-                        return false;
-                }
+                // Only the declaration, at the very start and in its usual
+                // form; other instructions are left to the full reader.
+                const std::string_view pi(p + 2, f - p - 2);
+                if (p != FInicio || pi.size() < 4 || pi.substr(0, 3) != "xml" || !Branco(pi[3])
+                    || !DeclaracaoSimples(pi.substr(3)))
+                    return false;
                 p = f + 2;
             } else {
                 return true;
@@ -129,22 +191,19 @@ private:
             } else if (p[1] == '!') {
                 if (fim - p < 4 || std::memcmp(p, "<!--", 4) != 0)
                     return false;  // CDATA, DOCTYPE
-                const char *f = Procura(p + 4, "-->");
-                if (!f)
+                const char *f = Procura(p + 4, "--");
+                if (!f || f + 2 >= fim || f[2] != '>')
                     return false;
                 p = f + 3;
             } else if (p[1] == '?') {
-                const char *f = Procura(p + 2, "?>");
-                if (!f)
-                    return false;
-                p = f + 2;
+                return false;  // left to the full reader
             } else {
                 ++p;
                 const char *n = p;
                 while (p < fim && !Branco(*p) && *p != '>' && *p != '/')
                     ++p;
                 const std::string_view nome(n, p - n);
-                if (nome.empty())
+                if (!NomeSimples(nome))
                     return false;
                 const TNo pai = pilha.empty() ? TNo::Outro : pilha.back().No;
                 const TNo no = NoFilho(pai, nome);
@@ -156,7 +215,7 @@ private:
                 TElementoPacote e = TElementoPacote::Recomeco;
                 const bool reporta = Reportado(no, e);
                 bool vazio = false;
-                if (!Atributos(reporta, vazio))
+                if (!Atributos(true, vazio))
                     return false;
                 if (reporta)
                     FElemento(e, FAtributos);
@@ -219,7 +278,7 @@ private:
             const char *n = p;
             while (p < fim && !Branco(*p) && *p != '=' && *p != '>' && *p != '/')
                 ++p;
-            if (p == n)
+            if (!NomeSimples(std::string_view(n, p - n)))
                 return false;
             const char *nfim = p;
             while (p < fim && Branco(*p))
@@ -260,6 +319,8 @@ private:
         while (a < b) {
             const unsigned char c = static_cast<unsigned char>(*a);
             if (c < 0x80) {
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    return false;
                 if (c == '&') {
                     if (!valor || !Referencia(a, b, s))
                         return false;
@@ -348,6 +409,7 @@ private:
 
     const char *p;
     const char *fim;
+    const char *FInicio = nullptr;
     const TLeitorElemento &FElemento;
     bool FRaizVista = false;
     TAtributosPacote FAtributos;

@@ -183,6 +183,12 @@ TEST(TabelaDados, RecusaPacotesEValoresInvalidos)
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\">", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"&bogus;\"/></ROWDATA></DATAPACKET>", "formato"},
+        // Malformed forms the fast scanner must not let through.
+        {"<DATAPACKET><METADATA><FIELDS><FIELDattrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>", "formato"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"\xC3\"/></ROWDATA></DATAPACKET>", "formato"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"\x01\"/></ROWDATA></DATAPACKET>", "formato"},
+        {"<?xml version=\"1.0\" standalone=\"ys\"?><DATAPACKET><METADATA><FIELDS/></METADATA></DATAPACKET>", "formato"},
+        {"<DATAPACKET><METADATA><FIELDS/></METADATA></DATAPACKET><DATAPACKET/>", "formato"},
     };
     for (const auto &c : casos) {
         TTabela t("cdsX");
