@@ -209,3 +209,15 @@ int LocalizaItemNom(const TListaRemuneracaoProfissional &Lista, const QString &n
     return Procura(Lista, Initial_Index,
                    [&](const TRemuneracaoProfissional &r) { return r.nome().toUpper().contains(procurado); });
 }
+
+TTotaisRemuneracao TotaisMes(const TListaRemuneracaoProfissional &l)
+{
+    return {l.totalRemuneracao(), l.totalVencimento60(), l.totalVencimento40(), l.totalOutros(), l.totalGeral()};
+}
+
+TTotaisRemuneracao TotaisAteMesAnterior(const TControlListaRemuneracaoProfissional &c, int Mes)
+{
+    const int ate = Mes - 1;
+    return {c.GetTotalRemuneracao(ate), c.GetTotalVencimento60(ate), c.GetTotalVencimento40(ate), c.GetTotalOutros(ate),
+            c.GetTotalGeral(ate)};
+}

@@ -4,8 +4,26 @@
 
 #include <optional>
 
+#include "common/Moeda.h"
+
 class TRemuneracaoProfissional;
 class TListaRemuneracaoProfissional;
+class TControlListaRemuneracaoProfissional;
+
+// The five sums of the staff-pay grid's total rows, in column order 8 to 12.
+struct TTotaisRemuneracao {
+    TMoeda Remuneracao, Vencimento60, Vencimento40, Outros, Geral;
+    TTotaisRemuneracao operator+(const TTotaisRemuneracao &o) const
+    {
+        return {Remuneracao + o.Remuneracao, Vencimento60 + o.Vencimento60, Vencimento40 + o.Vencimento40,
+                Outros + o.Outros, Geral + o.Geral};
+    }
+    bool operator==(const TTotaisRemuneracao &) const = default;
+};
+// "Total Mês/Ano Atual": the month's totals.
+TTotaisRemuneracao TotaisMes(const TListaRemuneracaoProfissional &Lista);
+// "Total Até Mês/Ano Anterior": months 1 to the one before Mes (0 for January).
+TTotaisRemuneracao TotaisAteMesAnterior(const TControlListaRemuneracaoProfissional &Controle, int Mes);
 
 enum class TCampoRemuneracao {
     Mes,

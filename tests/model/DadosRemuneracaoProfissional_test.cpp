@@ -137,3 +137,23 @@ TEST(TDadosRemuneracaoProfissional, NumbersCopiesAndSearches)
     EXPECT_EQ(LocalizaItemCod(marco, QStringLiteral("   "), 0), -1);
     EXPECT_EQ(LocalizaItemCod(marco, QString(), 0), -1);
 }
+
+TEST(TDadosRemuneracaoProfissional, TotalRowsOfTheGrid)
+{
+    TControlListaRemuneracaoProfissional controle;
+    controle.Add(Registro(0, "1", "A", "10"));
+    auto fev = Registro(0, "2", "B", "2,5");
+    fev->SetMes(QStringLiteral("02"));
+    fev->SetVencimentoFUNDEB40(*TMoeda::Le(u"1,5"));
+    controle.Add(std::move(fev));
+    // January: nothing before it, the last row equals the month.
+    const TTotaisRemuneracao antesJaneiro = TotaisAteMesAnterior(controle, 1);
+    EXPECT_EQ(antesJaneiro, TTotaisRemuneracao{});
+    EXPECT_EQ(TotaisMes(*controle.GetItemList(1)).Geral, TMoeda());
+    const TTotaisRemuneracao antesMarco = TotaisAteMesAnterior(controle, 3);
+    const TTotaisRemuneracao marco = TotaisMes(*controle.GetItemList(3));
+    EXPECT_EQ(antesMarco.Geral, *TMoeda::Le(u"2,5"));
+    EXPECT_EQ(antesMarco.Vencimento40, *TMoeda::Le(u"1,5"));
+    EXPECT_EQ(marco.Geral, TMoeda::DeInteiro(10));
+    EXPECT_EQ((antesMarco + marco).Geral, *TMoeda::Le(u"12,5"));
+}
