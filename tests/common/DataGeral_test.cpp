@@ -72,8 +72,9 @@ TEST(DataGeral, LigaTodasAsTabelasSemAbrirENomeiaOCampoQueFalta)
     TModulo m;
     for (TTabela *t : TabelasLigadas(m.Geral)) {
         EXPECT_TRUE(t->FileName().startsWith(m.Controle.DirSaida())) << t->Nome().toStdString();
-        if (t != &m.Geral.cdsUF && t != &m.Geral.cdsParametro)
+        if (t != &m.Geral.cdsUF && t != &m.Geral.cdsParametro) {
             EXPECT_FALSE(t->Active()) << t->Nome().toStdString();
+        }
         EXPECT_NO_THROW(t->Open()) << t->Nome().toStdString();
     }
     EXPECT_TRUE(m.Geral.cdsCriticasInibidas.FileName().isEmpty());  // bound on demand
