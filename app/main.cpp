@@ -1,9 +1,10 @@
-#include <QApplication>
+#include "common/ui/Protecao.h"
+
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QMainWindow janela;
     janela.setWindowTitle(QStringLiteral("Orvak Municipal 2020"));
     janela.resize(1024, 700);
