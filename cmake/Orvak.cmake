@@ -1,3 +1,19 @@
+# Moc runs again when a folder gains or loses a file. Ninja's code generation
+# step does not notice a new source on its own (the old generated code stays
+# and a new Q_OBJECT class does not link), so when the globbed list differs
+# from the last configure, its stamp is removed and the step runs again.
+function(orvak_autogen_segue_fontes name srcs)
+  set(lista ${CMAKE_CURRENT_BINARY_DIR}/${name}_fontes.txt)
+  set(anterior "")
+  if(EXISTS ${lista})
+    file(READ ${lista} anterior)
+  endif()
+  if(NOT anterior STREQUAL "${srcs}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    file(WRITE ${lista} "${srcs}")
+  endif()
+endfunction()
+
 # orvak_library(NAME DIR [UI] DEPS ...): DIR names the folder for the reader; the sources are those of the current folder.
 # One library per folder, built from the folder's own .cpp files, so that new
 # units need no edit here. Logic libraries may not link Qt Widgets.
@@ -18,6 +34,9 @@ function(orvak_library name dir)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  if(has_cpp)
+    orvak_autogen_segue_fontes(${name} "${srcs}")
+  endif()
   if(ARG_UI)
     target_link_libraries(${name} ${scope} Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
   else()
@@ -33,6 +52,7 @@ function(orvak_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  orvak_autogen_segue_fontes(${name} "${srcs}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ORVAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVAK_PROGRAM_DIR="${ORVAK_PROGRAM_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
