@@ -271,24 +271,26 @@ QString TdtmGeral::ObtemSenhaHomolog()
     return cdsParametroSenha.FieldByName(QStringLiteral("DS_SENHA_HOMOLOG")).AsString();
 }
 
-QString TdtmGeral::TipoCategoriaExisteId(const QString &id)
+// The name of the row whose code is `id`; empty when there is none.
+static QString NomePorCodigo(TTabela &tabela, const QString &campoCodigo, const QString &campoNome, const QString &id)
 {
     if (id.isEmpty())
         return {};
-    Reabre(cdsTipoCategoriaProfissional);
-    if (!cdsTipoCategoriaProfissional.Locate(QStringLiteral("TIP_CATE"), id))
+    Reabre(tabela);
+    if (!tabela.Locate(campoCodigo, id))
         return {};
-    return cdsTipoCategoriaProfissional.FieldByName(QStringLiteral("NOM_TIP_CATE")).AsString();
+    return tabela.FieldByName(campoNome).AsString();
+}
+
+QString TdtmGeral::TipoCategoriaExisteId(const QString &id)
+{
+    return NomePorCodigo(cdsTipoCategoriaProfissional, QStringLiteral("TIP_CATE"), QStringLiteral("NOM_TIP_CATE"), id);
 }
 
 QString TdtmGeral::SituacaoExisteId(const QString &id)
 {
-    if (id.isEmpty())
-        return {};
-    Reabre(cdsSituacaoProfissional);
-    if (!cdsSituacaoProfissional.Locate(QStringLiteral("CO_SITUACAO_PROFISSIONAL"), id))
-        return {};
-    return cdsSituacaoProfissional.FieldByName(QStringLiteral("DS_SITUACAO_PROFISSIONAL")).AsString();
+    return NomePorCodigo(cdsSituacaoProfissional, QStringLiteral("CO_SITUACAO_PROFISSIONAL"),
+                         QStringLiteral("DS_SITUACAO_PROFISSIONAL"), id);
 }
 
 QString TdtmGeral::CategoriaExisteId(const QString &id, const QString &idTipo)

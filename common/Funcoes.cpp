@@ -221,6 +221,17 @@ QString FormataValor(TMoeda Valor)
     return s;
 }
 
+QString TextoCurtoValor(TMoeda Valor)
+{
+    const QChar sep = FormatoNumerico().SeparadorDecimal;
+    QString t = Valor.Texto(TMoeda::Casas, sep);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(sep))
+        t.chop(1);
+    return t;
+}
+
 QString FormataTextoValor(const QString &Texto)
 {
     const QChar dec = FormatoNumerico().SeparadorDecimal;

@@ -51,6 +51,9 @@ bool ValidaEmail(const QString &Email);
 TMoeda ConverteTextoValor(const QString &Texto);
 // Thousand separators and two decimals: 1234,5 -> "1.234,50".
 QString FormataValor(TMoeda Valor);
+// The shortest plain text of a value in the program's form: "1234,5", "0"
+// (no thousand separators, no trailing decimal zeros).
+QString TextoCurtoValor(TMoeda Valor);
 // The display form of a numeric text: "1234567,8" -> "1.234.567,80".
 QString FormataTextoValor(const QString &Texto);
 // ParaLocal: file form ("," decimals, "." thousands) to the program's form;

@@ -5,17 +5,6 @@
 
 namespace {
 
-// The shortest text of a value in the program's number form: "1234,5", "0".
-QString TextoCurto(TMoeda valor)
-{
-    QString s = valor.Texto(TMoeda::Casas, FormatoNumerico().SeparadorDecimal);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(FormatoNumerico().SeparadorDecimal))
-        s.chop(1);
-    return s;
-}
-
 int CodigoInteiro(const QString &codigo)
 {
     bool ok = false;
@@ -93,7 +82,7 @@ QString TDesbloqueioLinha::Chave() const
         .arg(NuOrdem)
         .arg(NumNive)
         .arg(CodItemPai)
-        .arg(CodExib, TextoCurto(Valor));
+        .arg(CodExib, TextoCurtoValor(Valor));
 }
 
 QString TItemDescrito::Chave() const

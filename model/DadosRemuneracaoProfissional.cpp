@@ -23,18 +23,6 @@ TMoeda ValorTexto(const QString &texto)
     }
 }
 
-// The shortest plain text of a value for a value box.
-QString TextoValor(TMoeda valor)
-{
-    const QChar sep = FormatoNumerico().SeparadorDecimal;
-    QString t = valor.Texto(TMoeda::Casas, sep);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(sep))
-        t.chop(1);
-    return t;
-}
-
 TFalhaCampo Falha(const QString &mensagem, TCampoRemuneracao campo)
 {
     return {mensagem, int(campo)};
@@ -63,7 +51,7 @@ int Procura(const TListaRemuneracaoProfissional &lista, int inicial, Teste teste
 
 void TDadosRemuneracaoProfissional::AtualizaTotal()
 {
-    SetTotal(TextoValor(ValorTexto(FFundeb60) + ValorTexto(FFundeb40) + ValorTexto(FOutros)));
+    SetTotal(TextoCurtoValor(ValorTexto(FFundeb60) + ValorTexto(FFundeb40) + ValorTexto(FOutros)));
 }
 
 std::optional<TFalhaCampo> TDadosRemuneracaoProfissional::Verifica()
@@ -141,11 +129,11 @@ void TDadosRemuneracaoProfissional::DeRegistro(const TRemuneracaoProfissional &r
     SetTipoCategoria({r.idTipoCategoria(), r.tipoCategoria()});
     SetCategoria({r.idCategoria(), r.categoria()});
     SetSituacao({r.idSituacao, r.situacao});
-    SetVencimento(TextoValor(r.vencimentoBase()));
-    SetFUNDEB60(TextoValor(r.vencimentoFUNDEB60()));
-    SetFUNDEB40(TextoValor(r.vencimentoFUNDEB40()));
-    SetOutrosRecursos(TextoValor(r.vencimentoOutros()));
-    SetTotal(TextoValor(r.vencimentoTotal()));
+    SetVencimento(TextoCurtoValor(r.vencimentoBase()));
+    SetFUNDEB60(TextoCurtoValor(r.vencimentoFUNDEB60()));
+    SetFUNDEB40(TextoCurtoValor(r.vencimentoFUNDEB40()));
+    SetOutrosRecursos(TextoCurtoValor(r.vencimentoOutros()));
+    SetTotal(TextoCurtoValor(r.vencimentoTotal()));
 }
 
 QString TDadosRemuneracaoProfissional::NomeControle(TCampoRemuneracao campo)

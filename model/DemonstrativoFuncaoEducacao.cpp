@@ -33,18 +33,6 @@ bool PreEscola(int ordem)
     return (ordem >= 84 && ordem <= 100) || (ordem >= 145 && ordem <= 161) || (ordem >= 233 && ordem <= 245);
 }
 
-// Shortest decimal text of an amount, as the grid keeps numbers.
-QString TextoCelula(TMoeda valor)
-{
-    const QChar sep = FormatoNumerico().SeparadorDecimal;
-    QString t = valor.Texto(TMoeda::Casas, sep);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(sep))
-        t.chop(1);
-    return t;
-}
-
 // A folder of the tree as the statement reads it.
 class TPastaDemonstrativo : public IPastaDemonstrativo {
 public:
@@ -207,7 +195,7 @@ TMoeda TDadosDemonstrativoFuncaoEducacao::Valor(int Coluna, int Linha) const
 
 void TDadosDemonstrativoFuncaoEducacao::SetValor(int Coluna, int Linha, TMoeda Valor)
 {
-    FPlanilha->SetCells(Coluna, Linha, TextoCelula(Valor));
+    FPlanilha->SetCells(Coluna, Linha, TextoCurtoValor(Valor));
 }
 
 void TDadosDemonstrativoFuncaoEducacao::EdicaoCelula()

@@ -1,5 +1,7 @@
 #include "model/cPasta.h"
 
+#include "common/Funcoes.h"
+
 #include "common/Interacao.h"
 #include "common/VariantGrid.h"
 #include "model/cArvore.h"
@@ -712,12 +714,7 @@ TMoeda TPasta::LeValor(QStringView texto)
 
 QString TPasta::TextoGeral(TMoeda valor)
 {
-    QString t = valor.Texto(TMoeda::Casas);
-    while (t.endsWith(u'0') && t.contains(u','))
-        t.chop(1);
-    if (t.endsWith(u','))
-        t.chop(1);
-    return t;
+    return TextoCurtoValor(valor);
 }
 
 QString TPasta::GetItemText(int indiceColuna, int indiceItem) const

@@ -252,8 +252,9 @@ TEST(TArvoreLoja, SampleStoreBuildsTheWholeDeclaration)
     int tipoN = 0;
     for (int i = 0; i < arvore.Count(); ++i) {
         ASSERT_LE(arvore.GetNodo(i)->Num_Nive(), 9);
-        if (i > 0)
+        if (i > 0) {
             ASSERT_LE(arvore.GetNodo(i)->Num_Nive(), arvore.GetNodo(i - 1)->Num_Nive() + 1) << i;
+        }
         TPasta *p = arvore.GetPasta(i);
         if (!p)
             continue;
@@ -269,10 +270,12 @@ TEST(TArvoreLoja, SampleStoreBuildsTheWholeDeclaration)
         p->CarregaListasPlanilha();
         // Every parent row is read-only; the rows follow the depth rule.
         for (int k = 0; k < p->Itens.Count(); ++k) {
-            if (p->Itens.TemFilho(k) && p->Colunas.Count() > 0)
+            if (p->Itens.TemFilho(k) && p->Colunas.Count() > 0) {
                 ASSERT_TRUE(p->LinhaSomenteLeitura(k));
-            if (p->Itens.GetItem(k)->Num_Nive > 0)
+            }
+            if (p->Itens.GetItem(k)->Num_Nive > 0) {
                 ASSERT_GE(p->Itens.GetIndexOfItemPai(k), 0) << p->Cod_Past << ' ' << k;
+            }
         }
     }
     EXPECT_EQ(tipoN, 1);
