@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/Mensagens.h"
 
 namespace {
 
@@ -53,16 +53,6 @@ std::vector<TTabela *> TabelasLigadas(TdtmGeral &g)
             &g.cdsUFContador, &g.cdsUFGovernante, &g.cdsUFSecEducacao, &g.cdsUFSecFazenda, &g.cdsMunContador,
             &g.cdsMunGovernante, &g.cdsMunSecEducacao, &g.cdsMunSecFazenda, &g.cdsParametroSenha,
             &g.cdsDesbloquioLinha, &g.cdsFiltrosMatriz, &g.cdsContasVinculadas};
-}
-
-QString MensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EOrvak &e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nada foi levantado)");
 }
 
 }  // namespace

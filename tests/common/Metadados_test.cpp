@@ -12,19 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/Mensagens.h"
 
 namespace {
-
-QString MensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EOrvak &e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nada foi levantado)");
-}
 
 const QString Reinstale = QStringLiteral("Para resolver esse problema, reinstale o sistema Orvak.");
 
