@@ -14,6 +14,12 @@ std::int64_t ArredondaParaPar(std::int64_t valor, std::int64_t divisor)
 }
 
 namespace {
+// Only the ASCII digits: other scripts' digits are no part of a money text.
+bool DigitoAscii(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
 // Quotient n / d rounded ties to even, in 128-bit arithmetic.
 std::int64_t DivideParaPar(__int128 n, __int128 d)
 {
@@ -50,7 +56,7 @@ std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
     }
     __int128 inteiro = 0;
     int digitosInteiros = 0;
-    for (; i < texto.size() && texto[i].isDigit(); ++i) {
+    for (; i < texto.size() && DigitoAscii(texto[i]); ++i) {
         inteiro = inteiro * 10 + (texto[i].unicode() - u'0');
         if (++digitosInteiros > 18)
             return std::nullopt;
@@ -61,7 +67,7 @@ std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
     int digitosFrac = 0;
     if (i < texto.size() && texto[i] == separadorDecimal) {
         ++i;
-        for (; i < texto.size() && texto[i].isDigit(); ++i, ++digitosFrac) {
+        for (; i < texto.size() && DigitoAscii(texto[i]); ++i, ++digitosFrac) {
             int d = texto[i].unicode() - u'0';
             if (casas < Casas + 1) {
                 frac = frac * 10 + d;

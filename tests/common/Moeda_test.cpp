@@ -15,7 +15,8 @@ TEST(Moeda, LeituraExataComArredondamentoParaPar)
         ASSERT_TRUE(m.has_value()) << c.texto;
         EXPECT_EQ(m->Unidades(), c.unidades) << c.texto;
     }
-    for (const char *ruim : {"", "-", "1.234,5", "1,2,3", "abc", "1e5", ",", "1000000000000000"})
+    for (const char *ruim : {"", "-", "1.234,5", "1,2,3", "abc", "1e5", ",", "1000000000000000",
+                             "\u0661\u0662", "\uFF11\uFF12", "1,\u0665"})
         EXPECT_FALSE(TMoeda::Le(QString::fromUtf8(ruim)).has_value()) << ruim;
 }
 
