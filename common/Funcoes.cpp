@@ -271,7 +271,11 @@ QString ConverteSeparadores(const QString &Texto, bool ParaLocal)
 
 QString AtualizaSomaTexto(const QString &Total, const QString &Antigo, const QString &Novo)
 {
-    const TMoeda r = LeValor(Total) - LeValor(Antigo) + LeValor(Novo);
+    // A cell holding only the sign counts as zero, as an empty one does.
+    auto parcela = [](const QString &texto) {
+        return SemMilhar(texto).trimmed() == u"-" ? TMoeda() : LeValor(texto);
+    };
+    const TMoeda r = parcela(Total) - parcela(Antigo) + parcela(Novo);
     return r.Texto(FormatoNumerico().CasasMoeda, FormatoNumerico().SeparadorDecimal);
 }
 

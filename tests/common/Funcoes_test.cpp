@@ -173,6 +173,8 @@ TEST(Funcoes, SomaTextoExata)
     EXPECT_EQ(AtualizaSomaTexto(u"10,00"_qs, u"10,50"_qs, u"0"_qs), "-0,50");
     EXPECT_EQ(AtualizaSomaTexto(QString(), QString(), QString()), "0,00");
     EXPECT_EQ(AtualizaSomaTexto(u"-5"_qs, u"0,5"_qs, u"-1,25"_qs), "-6,75");
+    EXPECT_EQ(AtualizaSomaTexto(u"12,50"_qs, u"-"_qs, u"2,5"_qs), "15,00");  // a lone sign is zero
+    EXPECT_EQ(AtualizaSomaTexto(u"1.000,00"_qs, u"-0,25"_qs, u"-"_qs), "1000,25");
     // Values beyond what a double holds to the cent.
     EXPECT_EQ(AtualizaSomaTexto(u"90071992547409,93"_qs, u"0,01"_qs, u"0,02"_qs), "90071992547409,94");
     QString total = u"0"_qs;
