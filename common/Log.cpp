@@ -241,7 +241,11 @@ int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const Q
 
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo)
 {
-    return LeIni(secao, chave, padrao, arquivo).toString();
+    // An unquoted value with commas is read as a list; it is one text here.
+    const QVariant v = LeIni(secao, chave, padrao, arquivo);
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
 }
 
 bool GravaIni(const QString &secao, const QString &chave, const QVariant &valor, const QString &arquivo)

@@ -181,7 +181,10 @@ TEST_F(Log, Ini)
     EXPECT_TRUE(QFileInfo::exists(ArquivoIni()));
 
     const QString proxy = CaminhoGravacao(u"Proxy.ini"_qs);
-    Grava(proxy, "[Proxy]\r\nProxyServer=10.0.0.1\r\nProxyPort=abc\r\n");
+    Grava(proxy, "[Proxy]\r\nProxyServer=10.0.0.1\r\nProxyPort=abc\r\nProxyUsername=joao,silva\r\n");
     EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"ProxyServer"_qs, QString(), proxy), "10.0.0.1");
+    EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"ProxyUsername"_qs, QString(), proxy), "joao,silva");
+    ASSERT_TRUE(GravaIni(u"Proxy"_qs, u"ProxyPassword"_qs, u"a,b;c\\d"_qs, proxy));
+    EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"ProxyPassword"_qs, QString(), proxy), "a,b;c\\d");
     EXPECT_EQ(LeIniInteiro(u"Proxy"_qs, u"ProxyPort"_qs, 8080, proxy), 8080);
 }
