@@ -162,6 +162,7 @@ TEST(Funcoes, FormataValorEFormaDeExibicao)
     const CasoTexto textos[] = {
         {"1234567,8", "1.234.567,80"}, {"007,5", "7,50"}, {",5", "0,50"},      {"-123456", "-123.456,00"},
         {"0", "0,00"},                 {"1,2345", "1,23"}, {"123", "123,00"}, {"-100", "-100,00"},
+        {"", "0,00"},                  {"000", "0,00"},    {"-1234567,891", "-1.234.567,89"},
     };
     for (const auto &c : textos)
         EXPECT_EQ(FormataTextoValor(QString::fromUtf8(c.entrada)), c.saida) << c.entrada;
@@ -204,6 +205,9 @@ TEST(Funcoes, SeparadoresEPartesDecimais)
         TFormatoNumericoInstalado f({u'.', u',', u'/', u':', 2});
         EXPECT_EQ(ConverteSeparadores(u"1.234,56"_qs, true), "1,234.56");
         EXPECT_EQ(ConverteSeparadores(u"1,234.56"_qs, false), "1.234,56");
+        // The swap marks through "A": an "A" already before a separator is taken in.
+        EXPECT_EQ(ConverteSeparadores(u"A,1"_qs, true), ",1");
+        EXPECT_EQ(ConverteSeparadores(u"1.2,3"_qs, true), "1,2.3");
         EXPECT_EQ(ConverteTextoValor(u"1,234.5"_qs).Unidades(), 12345000);
         EXPECT_EQ(FormataValor(TMoeda::DeUnidades(12345000)), "1,234.50");
     }
