@@ -56,9 +56,10 @@ std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
     }
     __int128 inteiro = 0;
     int digitosInteiros = 0;
-    for (; i < texto.size() && DigitoAscii(texto[i]); ++i) {
+    int significativos = 0;  // leading zeros do not count towards the limit
+    for (; i < texto.size() && DigitoAscii(texto[i]); ++i, ++digitosInteiros) {
         inteiro = inteiro * 10 + (texto[i].unicode() - u'0');
-        if (++digitosInteiros > 18)
+        if (inteiro != 0 && ++significativos > 18)
             return std::nullopt;
     }
     __int128 frac = 0;

@@ -9,6 +9,7 @@ TEST(Moeda, LeituraExataComArredondamentoParaPar)
         {"0", 0}, {"1234,5", 12345000}, {"-0,5", -5000}, {",5", 5000},
         {"0,00005", 0}, {"0,00015", 2}, {"0,000051", 1}, {"-0,00015", -2},
         {"99999999999999,9999", 999999999999999999LL},
+        {"0000000000000000000012,5", 125000},  // zero-padded
     };
     for (const auto &c : casos) {
         auto m = TMoeda::Le(QString::fromUtf8(c.texto));
