@@ -93,7 +93,7 @@ TCaixaMensagem::TCaixaMensagem(const TPergunta &pergunta, QWidget *parent)
         if (!pedidos.testFlag(d.Botao))
             continue;
         auto *b = new QPushButton(QString::fromUtf16(pergunta.Traduzir ? d.Traduzido : d.Original), this);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // Enter answers the focused button
         FBotoes[d.Botao] = b;
         botoes->addWidget(b);
         if (d.Botao != TBotao::mbAjuda) {

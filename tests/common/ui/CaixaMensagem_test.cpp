@@ -93,6 +93,15 @@ TEST(CaixaMensagem, EnterAtendeOPadraoEEscOCancelar)
         EXPECT_EQ(caixa.Executa(), TResultadoModal::mrCancelar);
     }
     {
+        // Enter answers the button the user moved the focus to
+        TCaixaMensagem caixa(p);
+        QuandoModal([&caixa](QWidget *) {
+            caixa.Botao(TBotao::mbCancelar)->setFocus();
+            QTest::keyClick(caixa.Botao(TBotao::mbCancelar), Qt::Key_Return);
+        });
+        EXPECT_EQ(caixa.Executa(), TResultadoModal::mrCancelar);
+    }
+    {
         // without a cancel button Esc answers No
         TCaixaMensagem caixa(Pergunta(TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao));
         QuandoModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
