@@ -144,9 +144,11 @@ void TNumberEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QChar c = texto.at(0);
+    // a typed character replaces the selection, so it lands where the selection starts
+    const int posicao = hasSelectedText() ? selectionStart() : cursorPosition();
     const bool aceita = (c >= u'0' && c <= u'9')
                         || (c == Decimal() && (FMascara.isEmpty() || FMascara.contains(u'.')))
-                        || ((c == u'-' || c == u'+') && cursorPosition() == 0);
+                        || ((c == u'-' || c == u'+') && posicao == 0);
     if (!aceita)
         return;
     if (texto != event->text()) {

@@ -65,6 +65,13 @@ TEST_F(NumberEditJanela, TeclasRecusadas)
     Sai();
     EXPECT_DOUBLE_EQ(edicao->Value(), 3.25);
     EXPECT_EQ(edicao->text(), "3,25");
+
+    // on entry the whole text is selected: a sign typed then starts the new text
+    Entra();
+    QTest::keyClicks(edicao, "-7");
+    EXPECT_EQ(edicao->text(), "-7");
+    Sai();
+    EXPECT_DOUBLE_EQ(edicao->Value(), -7);
 }
 
 TEST_F(NumberEditJanela, LeituraNaSaida)
