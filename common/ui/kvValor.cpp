@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 std::int64_t Potencia10(int n)
@@ -49,7 +50,7 @@ TMoeda TkvValor::LeDigitos(const QString &texto) const
     for (QChar c : texto) {
         if (c < u'0' || c > u'9')
             continue;
-        if (++quantos > 18 - (TMoeda::Casas - FCasas))
+        if (++quantos > MaximoDigitos())
             return {};
         digitos = digitos * 10 + (c.unicode() - u'0');
     }
@@ -145,6 +146,9 @@ void TkvValor::keyPressEvent(QKeyEvent *event)
         }
         const QChar digito = QChar(u'0' + (tecla - Qt::Key_0));
         const QString novo = hasSelectedText() ? QString(digito) : text() + digito;
+        if (std::count_if(novo.cbegin(), novo.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+            > MaximoDigitos())
+            return;  // more than the value can hold
         MostraValor(LeDigitos(novo));
         return;
     }

@@ -55,6 +55,8 @@ private:
     void MostraValor(TMoeda valor) { Mostra(valor, TextoFormatado(valor)); }
     void Cola();
     bool TudoSelecionado() const;
+    // Digits a value of this field can hold.
+    int MaximoDigitos() const { return 18 - (TMoeda::Casas - FCasas); }
 
     TMoeda FValor;
     int FCasas = 2;

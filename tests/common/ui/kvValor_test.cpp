@@ -45,6 +45,13 @@ TEST(kvValor, TamanhoMaximoLimitaOsDigitos)
     v.selectAll();
     QTest::keyClick(&v, Qt::Key_7);
     EXPECT_EQ(v.text(), "0,07");
+
+    // a digit the value cannot hold is refused, the value stays
+    TkvValor inteiros;
+    inteiros.SetDecimals(0);
+    Digita(&inteiros, "123456789012345");
+    EXPECT_EQ(inteiros.text(), "12345678901234");
+    EXPECT_EQ(inteiros.Value(), TMoeda::DeInteiro(12345678901234));
 }
 
 TEST(kvValor, SinalEApagar)
