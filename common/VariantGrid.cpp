@@ -485,12 +485,13 @@ bool TVariantGrid::Cola(int col, int row, QString texto, const TEstadoEditor &ed
     if (numerica) {
         if (!NumeroColavel(texto))
             return false;
+        // the digits of the integer part count, as in typing; the rounding may add one
+        texto = ArredondaColado(texto);
         const int p = texto.indexOf(SeparadorDecimal());
         if ((p < 0 ? texto.size() : p) > MaximoDigitosInteiros) {
             MostraMensagemErro(MsgColagemMaior);
             return false;
         }
-        texto = ArredondaColado(texto);
     } else if (editor.Editando) {
         if (editor.Texto.size() + texto.size() - editor.TamanhoSelecao > MaximoCaracteresTexto)
             return false;

@@ -162,7 +162,7 @@ public:
     bool Esvazia(int col, int row);
     // Pastes a clipboard text into a cell. Returns whether it was pasted.
     // A numeric cell takes only a well-formed number, rounded to the currency
-    // decimals; an integer part over 13 characters shows an error box. A text
+    // decimals; an integer part over 13 digits shows an error box. A text
     // cell being edited takes it at the editor's selection, up to 200
     // characters. One value copied with a trailing line break pastes as that
     // value.

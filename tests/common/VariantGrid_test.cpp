@@ -206,6 +206,8 @@ TEST_F(VariantGridCelulas, ColagemNumerica)
         {"1.234.567,89", "1234567,89"}, {"12,345", "12,35"}, {"12,344", "12,34"}, {"0,995", "1"},
         {"99,999", "100"}, {"007", "7"}, {"12,30", "12,3"}, {",5", "0,5"}, {"3,14159265358979", "3,14"},
         {"42\n", "42"}, {"42\r\n", "42"}, {"1234567890123", "1234567890123"},
+        // thirteen integer digits with their thousand separators, as typed
+        {"1.234.567.890.123,45", "1234567890123,45"}, {"20.000.000.000", "20000000000"},
     };
     QSignalSpy edicoes(&g, &TVariantGrid::EditText);
     for (const auto &c : casos) {
@@ -225,11 +227,15 @@ TEST_F(VariantGridCelulas, ColagemRecusada)
     EXPECT_EQ(g.Cells(1, 1), "5");
     EXPECT_TRUE(interacao.Registros().empty());
 
-    EXPECT_FALSE(g.Cola(1, 1, "12345678901234"));
-    EXPECT_EQ(g.Cells(1, 1), "5");
-    ASSERT_EQ(interacao.Registros().size(), 1u);
-    EXPECT_EQ(interacao.Registros()[0].Texto, "O valor a ser colado é maior que o permitido.");
-    EXPECT_EQ(interacao.Registros()[0].Tipo, TTipoDialogo::mtErro);
+    // fourteen integer digits, also when the rounding makes the fourteenth
+    for (const char *grande : {"12345678901234", "12.345.678.901.234", "9999999999999,995"}) {
+        interacao.Limpa();
+        EXPECT_FALSE(g.Cola(1, 1, QString::fromUtf8(grande))) << grande;
+        EXPECT_EQ(g.Cells(1, 1), "5");
+        ASSERT_EQ(interacao.Registros().size(), 1u) << grande;
+        EXPECT_EQ(interacao.Registros()[0].Texto, "O valor a ser colado é maior que o permitido.");
+        EXPECT_EQ(interacao.Registros()[0].Tipo, TTipoDialogo::mtErro);
+    }
 }
 
 TEST_F(VariantGridCelulas, ColagemEmCelulaDeTexto)
