@@ -262,11 +262,33 @@ void TVariantGridView::EditorCriado(QLineEdit *editor, const QModelIndex &indice
     connect(editor, &QLineEdit::textEdited, this, Protegido([this](const QString &t) { TextoEditado(t); }));
 }
 
+namespace {
+// Whether an editor text holds only what the keyboard may type into the cell:
+// digits and one decimal separator in a numeric cell, at most 200 characters
+// (or no more than the cell had) in a text cell. Drops and input methods
+// reach the editor without a key press.
+bool TextoDigitavel(const TVariantGrid &g, int col, int row, const QString &texto)
+{
+    if (!g.IsNumeric(col, row))
+        return texto.size() <= TVariantGrid::MaximoCaracteresTexto || texto.size() <= g.Cells(col, row).size();
+    const QChar decimal = FormatoNumerico().SeparadorDecimal;
+    int separadores = 0;
+    for (QChar c : texto) {
+        if (c == decimal)
+            ++separadores;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return separadores <= 1;
+}
+}  // namespace
+
 void TVariantGridView::TextoEditado(const QString &texto)
 {
     if (!FEditor)
         return;
-    if (Grade().SetEditText(FColEditor, FLinhaEditor, texto)) {
+    if (TextoDigitavel(Grade(), FColEditor, FLinhaEditor, texto)
+        && Grade().SetEditText(FColEditor, FLinhaEditor, texto)) {
         // the owner may have put the cell back (an inhibited cell)
         const QString agora = Grade().Cells(FColEditor, FLinhaEditor);
         if (FEditor && agora != texto) {

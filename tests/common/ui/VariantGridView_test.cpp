@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,6 +91,38 @@ TEST_F(VariantGridViewJanela, DigitacaoRecusadaRestauraOTexto)
     // Esc puts the text of before the edit back
     QTest::keyClick(vista->Editor(), Qt::Key_Escape);
     EXPECT_EQ(grade.Cells(1, 2), "");
+}
+
+TEST_F(VariantGridViewJanela, TextoQueNaoVemDoTecladoPassaPelasMesmasRegras)
+{
+    vista->SelecionaCelula(1, 1);
+    Digita("12");
+    QLineEdit *editor = vista->Editor();
+    ASSERT_TRUE(editor);
+    // what reaches the editor without a key press (a drop, an input method)
+    for (const char *texto : {"a", "-", " ", ",5,", "1e5"}) {
+        editor->setCursorPosition(int(editor->text().size()));
+        editor->insert(QString::fromUtf8(texto));
+        EXPECT_EQ(grade.Cells(1, 1), "12") << texto;
+        EXPECT_EQ(editor->text(), "12") << texto;
+    }
+    QMimeData dados;
+    dados.setText("x9");
+    QDropEvent soltar(QPointF(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &soltar);
+    EXPECT_EQ(grade.Cells(1, 1), "12");
+    editor->insert(",5");
+    EXPECT_EQ(grade.Cells(1, 1), "12,5");
+
+    // a text cell takes what the keyboard may type, up to 200 characters
+    QTest::keyClick(editor, Qt::Key_Return);
+    vista->SelecionaCelula(3, 1);
+    Digita("a");
+    ASSERT_TRUE(vista->Editor());
+    vista->Editor()->insert(QString(250, u'b'));
+    EXPECT_EQ(grade.Cells(3, 1), "a");
+    vista->Editor()->insert(QString(199, u'b'));
+    EXPECT_EQ(grade.Cells(3, 1).size(), 200);
 }
 
 TEST_F(VariantGridViewJanela, EnterNaUltimaLinhaVaiParaAProximaColuna)
