@@ -203,6 +203,11 @@ void TVariantGridView::SetReadOnlyTextColor(QColor cor)
     viewport()->update();
 }
 
+QLineEdit *TVariantGridView::Editor() const
+{
+    return FEditor;
+}
+
 void TVariantGridView::SelecionaCelula(int col, int row)
 {
     setCurrentIndex(FModelo->index(row, col));

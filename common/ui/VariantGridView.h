@@ -63,7 +63,7 @@ public:
     int ColunaAtual() const { return currentIndex().column(); }
     int LinhaAtual() const { return currentIndex().row(); }
     // The open cell editor, nullptr when none.
-    QLineEdit *Editor() const { return FEditor; }
+    QLineEdit *Editor() const;
     // Widens the columns whose texts do not fit.
     void AjustaLarguras();
 
