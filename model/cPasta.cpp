@@ -921,11 +921,12 @@ TMoeda TPasta::ValorInfCompl(const QString &cod) const
 
 void TPasta::EscreveInfCompl(const QString &cod, TMoeda valor, bool duasCasas)
 {
-    // The row whose position is the order number of the item with that code.
+    // The row of the first item with exactly that code: never a row found by
+    // its order number, which may be numbered with gaps and hit an input row.
     const int i = Itens.GetIndexOfCodExib(cod);
     if (i < 0)
         return;
-    SetItemValue(0, Itens.GetItem(i)->Num_Orde, duasCasas ? valor.Texto(2) : TextoGeral(valor), true);
+    SetItemValue(0, i, duasCasas ? valor.Texto(2) : TextoGeral(valor), true);
 }
 
 void TPasta::AtualizarSomatoriosInfCompl(const QString &cod)

@@ -240,6 +240,7 @@ struct TInfComplTeste : ::testing::Test {
     TPasta *pasta = nullptr;
     QStringList codigos = {"1", "2", "3", "31", "32", "4", "41", "411", "412", "42", "421", "422", "43", "431",
                            "432", "5", "6", "14", "15", "17", "171", "1711", "1712", "172", "1721"};
+    int primeiraOrdem = 0;
 
     void Monta(int periodo, bool comDesbloqueio = false)
     {
@@ -249,7 +250,7 @@ struct TInfComplTeste : ::testing::Test {
             const QString &c = codigos[i];
             const int nivel = c.size() <= 1 || c == u"14" || c == u"15" || c == u"17" ? 0 : c.size() <= 3 && c != u"171" && c != u"172" ? (c.size() - 1 > 2 ? 2 : c.size() - 1) : 2;
             const int n = c == u"171" || c == u"172" ? 1 : nivel;
-            Item(loja, 1, 500 + i, c, i, n, n == 0 ? 0 : pai[n - 1]);
+            Item(loja, 1, 500 + i, c, primeiraOrdem + i, n, n == 0 ? 0 : pai[n - 1]);
             pai[n] = 500 + i;
         }
         loja.AdicionaColuna({2020, 1, 21, QStringLiteral("Valor"), 0, QStringLiteral("OU")});
@@ -302,6 +303,21 @@ TEST_F(TInfComplTeste, ChangingOneRowRefreshesOnlyTheRowsThatDependOnIt)
     EXPECT_EQ(V("41"), QStringLiteral("105,5"));
 }
 
+TEST_F(TInfComplTeste, DerivedRowsLandOnTheirOwnRowsWhateverTheOrderNumbers)
+{
+    // Order numbers from 1: the row at position "order number" of "3" is "31".
+    primeiraOrdem = 1;
+    Monta(1);
+    Escreve("31", "10");
+    Escreve("32", "2");
+    EXPECT_EQ(V("3"), QStringLiteral("12"));
+    EXPECT_EQ(V("31"), QStringLiteral("10"));
+    Escreve("411", "7");
+    EXPECT_EQ(V("41"), QStringLiteral("7"));
+    EXPECT_EQ(V("411"), QStringLiteral("7"));
+    EXPECT_EQ(V("412"), QString());
+}
+
 TEST_F(TInfComplTeste, ReadOnlyRowsFollowTheCodesThePeriodAndTheUnlockTable)
 {
     Monta(2, true);
@@ -343,4 +359,65 @@ TEST(TTabelasInfComp, TablesShownByClass)
     EXPECT_EQ(p.GetInfComplementarValue(TTabelaInfComplementar::ticRepassesPatronais, 1, 9), TMoeda());
     p.LimpaPlanilha();
     EXPECT_FALSE(p.Preenchida());
+}
+
+TEST(TInfComplLoja, EveryDerivedRowOfTheSampleFolderFollowsItsFormula)
+{
+    TMetadadosPastaMemoria loja;
+    loja.CarregaFontes(PastaFontes());
+    TArvore arvore;
+    arvore.SetMetadados(&loja);
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();
+    TPasta *p = nullptr;
+    for (int i = 0; i < arvore.Count() && !p; ++i)
+        if (arvore.GetPasta(i) && arvore.GetPasta(i)->Idn_Tipo_Past() == QLatin1String("N"))
+            p = arvore.GetPasta(i);
+    ASSERT_NE(p, nullptr);
+    p->CarregaListasPlanilha();
+    auto I = [&](const char *c) { return p->Itens.GetIndexOfCodExib(QString::fromLatin1(c)); };
+    auto V = [&](const char *c) { return p->GetItemText(0, I(c)); };
+
+    const struct { const char *codigo, *valor; } entradas[] = {
+        {"31", "10"},   {"32", "2,5"},   {"411", "100"}, {"412", "40"},   {"71", "1"},     {"72", "2"},
+        {"73", "4"},    {"81", "8"},     {"82", "16"},   {"101", "1,5"},  {"102", "0,25"}, {"103", "3"},
+        {"1651", "1000"}, {"1652", "100"}, {"1653", "10"}, {"1654", "1"}, {"161", "200"},  {"162", "20"},
+        {"163", "2"},   {"164", "50"},   {"421", "30"},  {"422", "7"},    {"14", "5"},     {"15", "3"},
+        {"2", "11"},    {"1711", "1"},   {"1712", "2"},  {"1713", "3"},   {"1714", "4"},   {"1721", "10"},
+        {"1722", "20"}, {"1723", "30"},  {"1724", "40"},
+    };
+    for (const auto &e : entradas) {
+        ASSERT_GE(I(e.codigo), 0) << e.codigo;
+        p->SetItemValue(0, I(e.codigo), QString::fromLatin1(e.valor), false);
+    }
+    p->InicializaSomatoriosDespesas(-TMoeda::DeInteiro(4), *TMoeda::Le(u"0,75"));
+    p->AtualizarSomatoriosInfCompl(QString());
+
+    const struct { const char *codigo, *esperado; } derivadas[] = {
+        {"3", "12,5"},                  // 31 + 32
+        {"41", "140"},                  // 411 + 412
+        {"7", "7"},                     // 71 + 72 + 73
+        {"8", "24"},                    // 81 + 82
+        {"10", "4,75"},                 // 101 + 102 + 103
+        {"165", "891,00"},              // 1651 - 1652 - 1653 + 1654
+        {"166", "162,00"},              // 161 + 162 + 163 - (1653 + 164)
+        {"42", "37"},                   // 421 + 422
+        {"431", "53,25"},               // 411 + FUNDEB difference - 31 - 32 - 421 - 14
+        {"432", "15,00"},               // 412 + own-resources difference - 2 - 422 - 15
+        {"43", "68,25"},                // 431 + 432
+        {"171", "10"}, {"172", "100"},  // sums of their four rows
+        {"17", "110"},                  // 171 + 172
+        {"1", ""}, {"16", ""},          // no formula
+    };
+    for (const auto &d : derivadas)
+        EXPECT_EQ(V(d.codigo), QString::fromLatin1(d.esperado)) << d.codigo;
+
+    // One input: its own row, then only the rows that depend on it, in table order.
+    std::vector<QString> escritas;
+    QObject::connect(p->Planilha(), &TVariantGrid::CellChanged, p->Planilha(), [&](int, int row) {
+        escritas.push_back(p->Itens.GetItem(row - 1)->Cod_Exib());
+    });
+    p->SetItemValue(0, I("411"), QStringLiteral("101"));
+    EXPECT_EQ(escritas, (std::vector<QString>{"411", "41", "431", "43"}));
+    EXPECT_EQ(V("43"), QStringLiteral("69,25"));
 }
