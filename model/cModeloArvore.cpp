@@ -7,8 +7,10 @@
 
 TModeloArvore::TModeloArvore(TArvore *arvore, QObject *parent) : QAbstractItemModel(parent), FArvore(arvore)
 {
-    if (FArvore)
+    if (FArvore) {
         FArvore->SetTreeView(this);
+        connect(FArvore, &QObject::destroyed, this, [this] { Reconstroi(); });
+    }
     Reconstroi();
 }
 

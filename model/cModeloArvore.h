@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QPointer>
 #include <vector>
 
 class TArvore;
@@ -45,7 +46,8 @@ private:
         int Linha; // row under its parent
         std::vector<int> Filhos;
     };
-    TArvore *FArvore;
+    // Null once the tree is gone; the model is then empty.
+    QPointer<TArvore> FArvore;
     std::vector<TEntrada> FEntradas;
     std::vector<int> FTopo;
     QHash<const TNodo *, int> FPorNodo;

@@ -291,3 +291,21 @@ TEST(TArvoreLoja, SampleStoreBuildsTheWholeDeclaration)
     EXPECT_EQ(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), 1);
     EXPECT_EQ(dc->Colunas.GetIndexOfIdnClas(QStringLiteral("DE")), 1);
 }
+
+TEST(TModeloArvore, OutlivesItsTreeAsAnEmptyModel)
+{
+    TMetadadosPastaMemoria loja = LojaPequena();
+    auto arvore = std::make_unique<TArvore>();
+    arvore->SetMetadados(&loja);
+    arvore->Inicializa(2020, 1, QStringLiteral("M"));
+    TModeloArvore modelo(arvore.get());
+    arvore->InicializaPastas();
+    ASSERT_GT(modelo.TotalItens(), 0);
+    QSignalSpy reset(&modelo, &QAbstractItemModel::modelReset);
+    arvore.reset();  // a new declaration frees the old tree first
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(modelo.TotalItens(), 0);
+    EXPECT_EQ(modelo.rowCount(), 0);
+    modelo.Reconstroi();
+    EXPECT_EQ(modelo.rowCount(), 0);
+}
