@@ -747,6 +747,9 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
         AlteracaoCelula(col, row, texto);
     // What the cell holds now is the accepted text (an inhibited cell was put back).
     FOldValues->SetCells(col, row, FPlanilha->Cells(col, row));
+    // A silent write (the file reader) still shows in the filled flag.
+    if (!atualizaDependentes)
+        AtualizaPreenchida();
 }
 
 TMoeda TPasta::GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const

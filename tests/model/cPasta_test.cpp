@@ -85,6 +85,11 @@ TEST_F(TPastaTeste, LeafEditsKeepEveryAncestorTheExactSumOfItsChildren)
 
 TEST_F(TPastaTeste, SilentWriteLeavesAncestorsAndAccumulatorsUntilTheNextChain)
 {
+    // The filled flag follows the cells, with or without the chain.
+    pasta->SetItemValue(1, 5, QStringLiteral("3"), false);
+    EXPECT_TRUE(pasta->Preenchida());
+    pasta->SetItemValue(1, 5, QString(), false);
+    EXPECT_FALSE(pasta->Preenchida());
     pasta->SetItemValue(0, 2, QStringLiteral("5"));
     pasta->SetItemValue(0, 3, QStringLiteral("7"), false);
     EXPECT_EQ(T(0, 1), QStringLiteral("5"));
