@@ -251,7 +251,9 @@ QString LeIniTexto(const QString &secao, const QString &chave, const QString &pa
 bool GravaIni(const QString &secao, const QString &chave, const QVariant &valor, const QString &arquivo)
 {
     QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
-    ini.setValue(secao + u'/' + chave, valor);
+    // Flags are written "1" and "0", the form of the program's ini files.
+    const bool logico = valor.typeId() == QMetaType::Bool;
+    ini.setValue(secao + u'/' + chave, logico ? QVariant(valor.toBool() ? 1 : 0) : valor);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

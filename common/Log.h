@@ -35,7 +35,8 @@ QString LinhaLog(const QString &Mensagem);
 // copy replaces the log in one rename.
 bool ResizeFile(const QString &Arquivo, int Blocos);
 
-// Settings-file values (ArquivoIni() when arquivo is empty).
+// Settings-file values (ArquivoIni() when arquivo is empty); GravaIni writes
+// flags as "1" and "0".
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao = {}, const QString &arquivo = {});
 int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo = {});
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo = {});

@@ -186,5 +186,10 @@ TEST_F(Log, Ini)
     EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"ProxyUsername"_qs, QString(), proxy), "joao,silva");
     ASSERT_TRUE(GravaIni(u"Proxy"_qs, u"ProxyPassword"_qs, u"a,b;c\\d"_qs, proxy));
     EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"ProxyPassword"_qs, QString(), proxy), "a,b;c\\d");
+    ASSERT_TRUE(GravaIni(u"Proxy"_qs, u"UseProxy"_qs, true, proxy));
+    ASSERT_TRUE(GravaIni(u"Proxy"_qs, u"BasicAuthentication"_qs, false, proxy));
+    EXPECT_EQ(LeIniTexto(u"Proxy"_qs, u"UseProxy"_qs, QString(), proxy), "1");
+    EXPECT_EQ(LeIniInteiro(u"Proxy"_qs, u"BasicAuthentication"_qs, 7, proxy), 0);
+    EXPECT_TRUE(LeIni(u"Proxy"_qs, u"UseProxy"_qs, false, proxy).toBool());
     EXPECT_EQ(LeIniInteiro(u"Proxy"_qs, u"ProxyPort"_qs, 8080, proxy), 8080);
 }
