@@ -235,6 +235,57 @@ TEST(TPastaListas, DuplicatesAreRefusedWithTheirMessages)
     EXPECT_EQ(p.Idn_Tipo_Past(), QStringLiteral("E"));
 }
 
+TEST(TPastaListas, FormulaTermsRepeatedKeysAndAFolderWithoutColumns)
+{
+    TInteracaoGravada gravada;
+    TInteracaoInstalada instalada(gravada);
+    TPasta p(2020, 1, 7, -1, {}, {}, false, QStringLiteral("P"), {}, QStringLiteral("D"), QStringLiteral("D"),
+             QStringLiteral("E"), {}, 2, 1, {}, {});
+    for (int k : {1, 2}) {
+        auto it = std::make_unique<TItem>();
+        it->Cod_Item = k;
+        it->SetCod_Exib(QString::number(k));
+        it->Num_Nive = 0;
+        p.Itens.Adiciona(std::move(it));
+    }
+    // Items but no columns: no grid, and writes go nowhere.
+    p.InicializaPlanilha();
+    EXPECT_EQ(p.Planilha()->RowCount(), 1);
+    p.SetItemValue(0, 0, QStringLiteral("5"));
+    EXPECT_EQ(p.GetItemText(0, 0), QString());
+    EXPECT_FALSE(p.Preenchida());
+
+    auto coluna = std::make_unique<TColuna>();
+    coluna->Cod_Colu = 1;
+    p.Colunas.Adiciona(std::move(coluna));
+    // Two accumulators with one key: the lookup gives the later one.
+    for (const char *nome : {"A", "B"}) {
+        auto a = std::make_unique<TAcumulador>();
+        a->Cod_Acum = 9;
+        a->Nom_Acum = QString::fromLatin1(nome);
+        p.Acumuladores.Adiciona(std::move(a));
+    }
+    EXPECT_EQ(p.Acumuladores.GetIndexOfCodAcum(9), 1);
+    EXPECT_EQ(p.Acumuladores.GetIndexOfCodAcum(8), -1);
+    // An operator other than "-" adds; a repeated item is refused.
+    TListaItemFormula &f = p.Acumuladores.GetAcumulador(0)->ItensFormula;
+    auto termo = [](int item, const char *oper) {
+        auto t = std::make_unique<TItemFormula>();
+        t->Cod_Item = item;
+        t->Idn_Oper = QString::fromLatin1(oper);
+        return t;
+    };
+    EXPECT_EQ(f.Adiciona(termo(1, "*")), 0);
+    EXPECT_EQ(f.Adiciona(termo(2, "-")), 1);
+    EXPECT_EQ(f.Adiciona(termo(2, "+")), -1);
+    EXPECT_EQ(gravada.Textos(), QStringList{QStringLiteral("Este item já existe na fórmula do acumulador!")});
+    p.InicializaPlanilha();
+    p.SetItemValue(0, 0, QStringLiteral("10"));
+    p.SetItemValue(0, 1, QStringLiteral("25"));
+    EXPECT_EQ(p.Planilha()->Cells(1, 3), QStringLiteral("-15,00"));
+    EXPECT_EQ(p.GetAcumuladorValue(0, 1), TMoeda());
+}
+
 namespace {
 
 // The complementary-information folder with its items numbered 0, 1, 2...
