@@ -142,6 +142,31 @@ TEST_F(TArvoreTeste, InstitutionsGoBeforeTheStatementEachWithItsFolders)
     EXPECT_EQ(arvore.No_Desp_Consolidas, 6);
 }
 
+TEST_F(TArvoreTeste, BeforeTwoThousandNineTheLimitsNodeTakesTheDeclarationsPlace)
+{
+    arvore.ConfiguracaoDeclaracao().InstituicaoAdministracaoIndireta = true;
+    arvore.Inicializa(2008, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();  // no folder of 2008 in the store: fixed nodes only
+    ASSERT_EQ(arvore.Count(), 8);
+    EXPECT_EQ(arvore.GetNodo(4)->Tipo(), TTipoNodo::tnLimitesConstitucionais);
+    EXPECT_EQ(arvore.GetNodo(4)->Texto(),
+              QString::fromUtf8("Justificativa para o Cumprimento dos Limites Constitucionais"));
+    EXPECT_EQ(arvore.GetNodo(TTipoNodo::tnDeclaracaoResponsabilidade), nullptr);
+    EXPECT_EQ(arvore.No_Limites_Constitucionais, 4);
+    auto inst = std::make_unique<TNodo>();
+    inst->SetTipo(TTipoNodo::tnInstituicao);
+    inst->SetNum_Nive(2);
+    EXPECT_EQ(arvore.InsereInstituicao(std::move(inst)), 3);
+    EXPECT_EQ(arvore.No_Desp_Consolidas, 4);
+    EXPECT_EQ(arvore.No_Limites_Constitucionais, 5);
+    EXPECT_EQ(arvore.No_Declaracao_Responsabilidade, 0);
+    arvore.ExcluiInstituicoes(true);
+    EXPECT_EQ(arvore.No_Adm_Indireta, 2);
+    EXPECT_EQ(arvore.No_Desp_Consolidas, 2);
+    EXPECT_EQ(arvore.GetNodo(arvore.No_Limites_Constitucionais)->Tipo(), TTipoNodo::tnLimitesConstitucionais);
+    EXPECT_EQ(arvore.No_Declaracao_Responsabilidade, 0);
+}
+
 TEST_F(TArvoreTeste, TreeViewShowsConsolidatedFoldersOnlyWhenAskedAndMapsRowsToNodes)
 {
     TModeloArvore modelo(&arvore);
