@@ -253,10 +253,13 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         CopiaFalhou(origem, FDirSaida, codigo);
     }
 
-    // 7. The table beside the copy; the copy goes in every case.
+    // 7. The table beside the copy; the copy goes in every case, unless the
+    // table inside bears the package's own name and has just replaced it.
     TApagaArquivo apaga{destino};
     log(QStringLiteral("Extraindo o arquivo - ") + destino);
     ExtraiArquivoPacote(destino, ArquivoExtraido, ArquivoLog, Silent, QString());
+    if (QFileInfo(ArquivoExtraido) == QFileInfo(destino))
+        apaga.Arquivo.clear();
     log(QStringLiteral("O arquivo foi extraído = ") + ArquivoExtraido);
 }
 
@@ -294,7 +297,9 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
         CopiaFalhou(origem, FDirSaida, errno);
     TApagaArquivo apaga{destino};
     log(QStringLiteral("Extrai o arquivo"));
-    ExtraiConteudoPacote(destino);
+    for (const QString &extraido : ExtraiConteudoPacote(destino))
+        if (QFileInfo(extraido) == QFileInfo(destino))
+            apaga.Arquivo.clear();  // an entry of the package's own name replaced the copy
 }
 
 bool TControleMetadados::Importa(const QString &ArquivoCML, const QString &pacote)

@@ -2,6 +2,8 @@
 #include "common/DataClassesCDS.h"
 #include "common/Excecoes.h"
 #include "common/ExtracaoArquivo.h"
+#include "common/FonteTabela.h"
+#include "common/GravacaoArquivo.h"
 #include "common/Metadados.h"
 #include "common/TabelaDados.h"
 #include "support/LojaTeste.h"
@@ -139,6 +141,33 @@ TEST(Metadados, PacoteForaDoIndiceNaoELido)
     EXPECT_EQ(MensagemDe([&] { c.ExtraiConteudo("Extra.cml"); }), "O arquivo Extra.cml não é um arquivo de metadados.");
     EXPECT_EQ(MensagemDe([&] { c.ObtemArquivoXML("Nenhum.cml"); }),
               "O arquivo " + loja->Dir() + "Nenhum.cml não foi encontrado. " + Reinstale);
+}
+
+TEST(Metadados, TabelaComONomeDoProprioPacoteFicaNaPastaDeSaida)
+{
+    // A package whose only entry bears the package's own name: the extract
+    // replaces the working copy, and must not go with it.
+    auto loja = TLojaTeste::Completa();
+    QTemporaryDir fora;
+    const QString tabela = fora.filePath("Extra.cml");
+    LeFonteTabelaTexto("A:i4\n7\n", "Extra", fora.path())->SaveToFile(tabela);
+    CompactaCriptografaArquivo(tabela, loja->Dir() + "Extra.cml");
+    TConstrutorMetadados(loja->Dir()).GravaIndice(QDir(loja->Dir()).entryList({"*.cml"}, QDir::Files));
+
+    TControleMetadados c(loja->Dir());
+    const QString extraido = c.ObtemArquivoXML("Extra.cml");
+    EXPECT_EQ(extraido, c.DirSaida() + "Extra.cml");
+    TTabela t("cdsExtra");
+    t.SetFileName(extraido);
+    ASSERT_NO_THROW(t.Open());
+    EXPECT_EQ(t.FieldByName("A").AsInteger(), 7);
+    t.Close();
+    EXPECT_EQ(c.ObtemArquivoXML("Extra.cml"), extraido);  // asked again: extracted again
+    EXPECT_TRUE(QFileInfo::exists(extraido));
+
+    QFile::remove(extraido);
+    c.ExtraiConteudo("Extra.cml");
+    EXPECT_TRUE(QFileInfo::exists(c.DirSaida() + "Extra.cml"));
 }
 
 TEST(Metadados, CopiaQueFalhaNaoSegueComCopiaAntiga)
