@@ -591,13 +591,14 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
         }
     } apaga{copiaPacote, copiaIndice};
 
+    // Before the store is touched: a failure past this point restores it through the controller.
+    TControleMetadados &controle = Controle();
     const bool temPacote = QFileInfo(pacote).isFile();
     if ((temPacote && !CopiaArquivo(pacote, copiaPacote, false)) || !CopiaArquivo(indice, copiaIndice, false))
         throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(pacote, copiaPacote));
     if (!CopiaArquivo(Arquivo, pacote, false))
         return false;
 
-    TControleMetadados &controle = Controle();
     try {
         TTabela &idx = controle.cdsMetadados();
         if (idx.Locate(QStringLiteral("ARQUIVO"), tabela + QStringLiteral(".cml"))) {

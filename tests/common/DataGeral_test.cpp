@@ -299,6 +299,14 @@ TEST(DataGeral, InstalacaoInvalidaRestauraPacoteEIndice)
     lixo.close();
     EXPECT_THROW(i.Geral.TestaArquivoDesbloqueioLinha(lixo.fileName(), 2020), EOrvak);
     EXPECT_NO_THROW(TControleMetadados(i.Loja->Dir()).Testa(2020, 1, "M"));
+
+    // A module with no store configured refuses before it replaces anything.
+    TdtmGeral semControle;
+    EXPECT_EQ(MensagemDe([&] { semControle.TestaArquivoCriticasInibidas(semCampos, 2020); }),
+              "O repositório de metadados não foi configurado.");
+    EXPECT_EQ(i.Conteudo("ME_Criticas_Inibidas.cml"), pacote);
+    EXPECT_EQ(i.Conteudo("Metadados.cml"), indice);
+    EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "ME_Criticas_Inibidas.old"));
 }
 
 TEST(DataGeral, InstalacaoValidaAtualizaOIndice)
