@@ -598,6 +598,7 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
         throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(pacote, copiaPacote));
     if (!CopiaArquivo(Arquivo, pacote, false))
         return false;
+    const bool estavaAberto = dataset.Active();
 
     try {
         TTabela &idx = controle.cdsMetadados();
@@ -634,6 +635,14 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
         CopiaArquivo(copiaIndice, indice, false);
         try {
             controle.RecarregaIndice();
+        } catch (const EOrvak &) {
+        }
+        // The module reads the restored table again, not the one refused.
+        try {
+            dataset.Close();
+            Liga(dataset, tabela + QStringLiteral(".cml"));
+            if (estavaAberto)
+                dataset.Open();
         } catch (const EOrvak &) {
         }
         throw;

@@ -309,6 +309,20 @@ TEST(DataGeral, InstalacaoInvalidaRestauraPacoteEIndice)
     EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "ME_Criticas_Inibidas.old"));
 }
 
+TEST(DataGeral, InstalacaoRecusadaDeixaOModuloComATabelaAnterior)
+{
+    // The enrolment table is only reopened by its loader, never bound again:
+    // after a refusal it must read the restored package, not the refused one.
+    TInstalacao i;
+    const QString semCampos = i.Pacote("Matricula_Nivel", "COD_UF:i4\n35\n");
+    EXPECT_EQ(MensagemDe([&] { i.Geral.TestaArquivoMatriculas(semCampos, 2020); }),
+              "O arquivo " + semCampos + " não é um arquivo de matrículas válido.");
+    TMatriculasNivel anteriores;
+    ASSERT_NO_THROW(i.Geral.CarregaMatriculas(TAnoPeriodo(2020, 1, "B"), 35, 350760, anteriores));
+    EXPECT_EQ(anteriores.Num_Matr_361, 1);
+    EXPECT_EQ(anteriores.Num_Matr_367, 9);
+}
+
 TEST(DataGeral, InstalacaoValidaAtualizaOIndice)
 {
     TInstalacao i;
