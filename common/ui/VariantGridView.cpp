@@ -377,8 +377,18 @@ void TVariantGridView::keyPressEvent(QKeyEvent *event)
         const QModelIndex atual = currentIndex();
         const int col = atual.column(), row = atual.row();
         if (atual.isValid() && state() != EditingState) {
-            if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+            const Qt::KeyboardModifiers modificadores = event->modifiers() & ~Qt::KeypadModifier;
+            if (event->key() == Qt::Key_Delete && modificadores == Qt::NoModifier) {
                 g.Esvazia(col, row);
+                return;
+            }
+            if (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier)
+                && g.IsNumeric(col, row)) {
+                // the keypad's decimal key types the program's decimal separator
+                QKeyEvent separador(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier,
+                                    QString(FormatoNumerico().SeparadorDecimal));
+                if (g.AceitaTecla(col, row, FormatoNumerico().SeparadorDecimal, {}))
+                    QTableView::keyPressEvent(&separador);
                 return;
             }
             if (event->matches(QKeySequence::Copy)) {

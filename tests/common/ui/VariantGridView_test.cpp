@@ -167,6 +167,16 @@ TEST_F(VariantGridViewJanela, ApagarRecortarColarComOTeclado)
 
     QTest::keyClick(vista.get(), Qt::Key_Delete);
     EXPECT_EQ(grade.Cells(1, 1), "");
+    // the keypad's Del empties too; its decimal key starts an edit with the decimal comma
+    grade.SetCells(1, 1, "10");
+    QTest::keyClick(vista.get(), Qt::Key_Delete, Qt::KeypadModifier);
+    EXPECT_EQ(grade.Cells(1, 1), "");
+    QTest::keyClick(vista.get(), Qt::Key_Period, Qt::KeypadModifier);
+    ASSERT_TRUE(vista->Editor());
+    EXPECT_EQ(vista->Editor()->text(), ",");
+    EXPECT_EQ(grade.Cells(1, 1), ",");
+    QTest::keyClick(vista->Editor(), Qt::Key_Escape);
+    EXPECT_EQ(grade.Cells(1, 1), "");
 
     // pasting while editing a numeric cell replaces its text
     Digita("9");
