@@ -8,9 +8,12 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace {
+constexpr int LarguraMaximaTexto = 480;
+
 struct TDefinicaoBotao {
     TBotao Botao;
     const char16_t *Traduzido;
@@ -76,6 +79,11 @@ TCaixaMensagem::TCaixaMensagem(const TPergunta &pergunta, QWidget *parent)
     FTexto->setTextFormat(Qt::PlainText);
     FTexto->setWordWrap(true);
     FTexto->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // a long text wraps at a readable width instead of the label's narrow guess
+    int maisLarga = 0;
+    for (const QString &l : pergunta.Mensagem.split(u'\n'))
+        maisLarga = std::max(maisLarga, FTexto->fontMetrics().horizontalAdvance(l));
+    FTexto->setMinimumWidth(std::min(maisLarga + 1, LarguraMaximaTexto));
     linha->addWidget(FTexto, 1);
     principal->addLayout(linha);
 

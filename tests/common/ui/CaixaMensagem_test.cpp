@@ -145,3 +145,15 @@ TEST(CaixaMensagem, InteracaoJanelasAtendeALogica)
     EXPECT_EQ(MostraConfirmacao("Continuar?", TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao),
               TResultadoModal::mrSim);
 }
+
+TEST(CaixaMensagem, TextoLongoQuebraNumaLarguraLegivel)
+{
+    TPergunta p = Pergunta(TTipoDialogo::mtErro, TBotao::mbOK);
+    p.Mensagem = QString("O arquivo de declaração não pôde ser lido. ").repeated(6);
+    TCaixaMensagem longa(p);
+    const int larguraLinha = longa.Texto()->fontMetrics().horizontalAdvance(p.Mensagem);
+    EXPECT_GE(longa.width(), std::min(larguraLinha, 400));
+    // a short text keeps a small box
+    TCaixaMensagem curta(Pergunta(TTipoDialogo::mtErro, TBotao::mbOK));
+    EXPECT_LT(curta.width(), longa.width());
+}
