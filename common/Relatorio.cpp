@@ -108,6 +108,15 @@ void TRelatorio::Desenha(QPainter &painter, int indice, const QRectF &alvo) cons
         return;
     const QSizeF pagina = TamanhoPagina();
     painter.save();
+    // a page records only what its painting changed from a fresh painter;
+    // the rest must not come from the target (a widget paints in its own colours)
+    painter.setPen(QPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QFont());
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(alvo.topLeft());
     painter.scale(alvo.width() / pagina.width(), alvo.height() / pagina.height());
     painter.setClipRect(QRectF(QPointF(0, 0), pagina));

@@ -88,3 +88,31 @@ TEST(Relatorio, DocumentoDeTextoEmPaginasEPdf)
 
     EXPECT_THROW(r.SalvaPdf(dir.filePath("nao/existe/x.pdf")), EErro);
 }
+
+TEST(Relatorio, PaginaNaoHerdaACanetaDoDestino)
+{
+    if (!Aplicacao())
+        GTEST_SKIP() << "needs a GUI application";
+    // text painted with the default pen, replayed on a painter that had a white one
+    TRelatorio r("Texto");
+    QTextDocument doc;
+    doc.setPlainText("Linha do relatório");
+    r.AdicionaDocumento(doc);
+    r.NovaPagina().drawText(r.AreaImpressao(), QStringLiteral("Página"));
+    r.Termina();
+    for (int pagina = 0; pagina < r.PageCount(); ++pagina) {
+        QImage imagem(420, 594, QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        {
+            QPainter p(&imagem);
+            p.setPen(Qt::white);
+            p.setBrush(Qt::white);
+            r.Desenha(p, pagina, QRectF(0, 0, 420, 594));
+        }
+        int escuros = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                escuros += qGray(imagem.pixel(x, y)) < 128;
+        EXPECT_GT(escuros, 0) << pagina;
+    }
+}

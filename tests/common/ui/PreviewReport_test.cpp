@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +52,18 @@ TEST_F(PreviewReportJanela, BarraETitulo)
     ASSERT_EQ(janela.MenuZoom()->actions().size(), 21);
     EXPECT_EQ(janela.MenuZoom()->actions().first()->text(), "10%");
     EXPECT_EQ(janela.MenuZoom()->actions().last()->text(), "Personalizar...");
+}
+
+TEST_F(PreviewReportJanela, PaginaAparecePintadaNaTela)
+{
+    auto *rolagem = janela.findChild<QScrollArea *>();
+    ASSERT_TRUE(rolagem && rolagem->widget());
+    const QImage tela = rolagem->widget()->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < tela.height(); ++y)
+        for (int x = 0; x < tela.width(); ++x)
+            escuros += qGray(tela.pixel(x, y)) < 100;
+    EXPECT_GT(escuros, 0);
 }
 
 TEST_F(PreviewReportJanela, PaginasNosLimites)
