@@ -594,8 +594,13 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
     // Before the store is touched: a failure past this point restores it through the controller.
     TControleMetadados &controle = Controle();
     const bool temPacote = QFileInfo(pacote).isFile();
-    if ((temPacote && !CopiaArquivo(pacote, copiaPacote, false)) || !CopiaArquivo(indice, copiaIndice, false))
-        throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(pacote, copiaPacote));
+    const auto copiaSeguranca = [](const QString &de, const QString &para) {
+        if (!CopiaArquivo(de, para, false))
+            throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(de, para));
+    };
+    if (temPacote)
+        copiaSeguranca(pacote, copiaPacote);
+    copiaSeguranca(indice, copiaIndice);
     if (!CopiaArquivo(Arquivo, pacote, false))
         return false;
     const bool estavaAberto = dataset.Active();

@@ -300,6 +300,12 @@ TEST(DataGeral, InstalacaoInvalidaRestauraPacoteEIndice)
     EXPECT_THROW(i.Geral.TestaArquivoDesbloqueioLinha(lixo.fileName(), 2020), EOrvak);
     EXPECT_NO_THROW(TControleMetadados(i.Loja->Dir()).Testa(2020, 1, "M"));
 
+    // A year without a store: the backup of its index cannot be made, and nothing is copied.
+    const QString d2019 = QFileInfo(i.Loja->Dir() + "..").absoluteFilePath() + "/Metadados_Mun_2019/";
+    EXPECT_EQ(MensagemDe([&] { i.Geral.TestaArquivoCriticasInibidas(semCampos, 2019); }),
+              "Não foi possível copiar o arquivo " + d2019 + "Metadados.cml para " + d2019 + "Metadados.old.");
+    EXPECT_FALSE(QFileInfo::exists(d2019));
+
     // A module with no store configured refuses before it replaces anything.
     TdtmGeral semControle;
     EXPECT_EQ(MensagemDe([&] { semControle.TestaArquivoCriticasInibidas(semCampos, 2020); }),
