@@ -334,3 +334,83 @@ TEST(DadosFonte, ModelosDeRelatorioSaoXmlComIdsUnicos)
             EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << m.toStdString() << ": " << id;
     }
 }
+
+namespace {
+
+struct ItemPasta
+{
+    QString exib;   // display code: the first 11 characters of the stored code
+    int nivel = 0;
+};
+
+// The items of every folder in NUM_ORDE order.
+QHash<int, QList<ItemPasta>> ItensPorPasta()
+{
+    const Tabela &t = T(QStringLiteral("ME_Pasta_Item"));
+    const int cPasta = t.Coluna(QStringLiteral("COD_PAST")), cOrdem = t.Coluna(QStringLiteral("NUM_ORDE")),
+              cExib = t.Coluna(QStringLiteral("COD_EXIB")), cNivel = t.Coluna(QStringLiteral("NUM_NIVE"));
+    QHash<int, std::map<int, ItemPasta>> ordenados;
+    for (const QStringList &l : t.linhas)
+        ordenados[l[cPasta].toInt()][l[cOrdem].toInt()] = {l[cExib].left(11), l[cNivel].toInt()};
+    QHash<int, QList<ItemPasta>> r;
+    for (auto it = ordenados.cbegin(); it != ordenados.cend(); ++it)
+        for (const auto &[ordem, item] : it.value())
+            r[it.key()] << item;
+    return r;
+}
+
+} // namespace
+
+// The revenue import of the sibling system lands on these accounts of the first
+// direct folder; each must be there as a leaf, or its amounts are dropped.
+TEST(DadosFonte, PrimeiraPastaDiretaRecebeAsContasDaImportacaoDeReceitas)
+{
+    const Tabela &p = T(QStringLiteral("ME_Pasta"));
+    const int cDir = p.Coluna(QStringLiteral("IDN_DIRE_INDI")), cOrdem = p.Coluna(QStringLiteral("NUM_ORDE")),
+              cPasta = p.Coluna(QStringLiteral("COD_PAST"));
+    int primeira = -1, menorOrdem = 0;
+    for (const QStringList &l : p.linhas)
+        if (l[cDir] == u"D" && (primeira < 0 || l[cOrdem].toInt() < menorOrdem)) {
+            primeira = l[cPasta].toInt();
+            menorOrdem = l[cOrdem].toInt();
+        }
+    ASSERT_GE(primeira, 0);
+    const QList<ItemPasta> itens = ItensPorPasta().value(primeira);
+    for (const char *conta : {"41113050100", "41390000000", "41721990000", "41722011300", "41722330000",
+                              "41723990000", "41730990000", "41740990000", "41750990000", "41761990000",
+                              "41762990000", "41763990000", "41911990000", "41913990000", "41931990000",
+                              "42114990000", "42123990000", "42421990000", "42422990000", "42423990000",
+                              "42430990000", "42440990000", "42450990000", "42471990000", "42472990000",
+                              "42473990000", "47113040000"}) {
+        qsizetype i = 0;
+        while (i < itens.size() && itens[i].exib != QLatin1String(conta)) ++i;
+        ASSERT_LT(i, itens.size()) << conta;
+        EXPECT_TRUE(i + 1 == itens.size() || itens[i + 1].nivel <= itens[i].nivel) << conta << " tem subcontas";
+    }
+}
+
+// Checks compare a part of an account with its total account; wherever a folder
+// carries the part, the total must be one of its ancestors so that it includes it.
+TEST(DadosFonte, ContaParcialFicaSobSuaContaTotalEmTodaPasta)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"33190041500", "33190040000"},   // temporary contracts: teaching staff / all
+        {"33191041500", "33191040000"},   // the same, intra-budget
+    };
+    const QHash<int, QList<ItemPasta>> porPasta = ItensPorPasta();
+    int vistos = 0;
+    for (auto it = porPasta.cbegin(); it != porPasta.cend(); ++it) {
+        QStringList ancestrais;   // display code of the open row at each depth
+        for (const ItemPasta &item : it.value()) {
+            ancestrais.resize(item.nivel);
+            for (const auto &[parte, total] : casos)
+                if (item.exib == QLatin1String(parte)) {
+                    ++vistos;
+                    EXPECT_TRUE(ancestrais.contains(QLatin1String(total)))
+                        << "pasta " << it.key() << ": " << parte << " fora de " << total;
+                }
+            ancestrais << item.exib;
+        }
+    }
+    EXPECT_GT(vistos, 0);
+}
