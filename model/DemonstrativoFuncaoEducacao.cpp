@@ -7,6 +7,8 @@
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString TextoTotal = QStringLiteral("Total da função educação");
@@ -151,9 +153,14 @@ int TDadosDemonstrativoFuncaoEducacao::LinhaTotal() const
     return FPlanilha->RowCount() - 1;
 }
 
+int TDadosDemonstrativoFuncaoEducacao::LinhasRotulo() const
+{
+    return std::max(int(FListaItens.size()), LinhasCalculadas);
+}
+
 bool TDadosDemonstrativoFuncaoEducacao::LinhaLivre(int Linha) const
 {
-    const int n = int(FListaItens.size());
+    const int n = LinhasRotulo();
     return Linha > n && Linha <= n + LinhasLivres;
 }
 
@@ -163,13 +170,15 @@ void TDadosDemonstrativoFuncaoEducacao::Limpa()
     g.ClearValues();
     g.ReadOnlyCells().Clear();
     g.CellsFormat().Clear();
-    const int n = int(FListaItens.size());
+    // The computation always fills the 29 fixed rows: a shorter label list
+    // is completed from the fixed table, so they never reach the free rows.
+    const int n = LinhasRotulo();
     g.SetRowCount(n + 2 + LinhasLivres);
     g.SetColCount(4);
     for (int c = 0; c < 4; ++c)
         g.SetCells(c, 0, Cabecalhos[c]);
     for (int r = 1; r <= n; ++r) {
-        g.SetCells(0, r, FListaItens[r - 1]);
+        g.SetCells(0, r, r <= FListaItens.size() ? FListaItens[r - 1] : RotulosPadrao()[r - 1]);
         for (int c = 0; c < 4; ++c)
             g.SetReadOnly(c, r, true);
     }

@@ -89,6 +89,8 @@ public:
 
 private:
     void EdicaoCelula();
+    // Rows 1 to this hold labels: the label list, at least the computed rows.
+    int LinhasRotulo() const;
 
     std::unique_ptr<TVariantGrid> FPlanilha;
     QStringList FListaItens;

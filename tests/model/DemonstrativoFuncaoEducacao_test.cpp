@@ -260,3 +260,61 @@ TEST(TDadosDemonstrativoFuncaoEducacao, ComputedFromASmallTree)
     }
     EXPECT_EQ(demonstrativo.Valor(2, 35), TMoeda());
 }
+
+TEST(TDadosDemonstrativoFuncaoEducacao, AFolderCellHoldingNoNumberCountsAsZero)
+{
+    TMetadadosPastaMemoria m;
+    m.AdicionaPasta(PastaDespesa(1, 1, "361", ""));
+    for (int k = 0; k < 5; ++k)
+        ArvoreTeste::Item(m, 1, 10 + k, QString::number(k + 1), k + 1, 0, 0);
+    int c = 0;
+    for (const char *cl : {"DA", "DE", "DL", "DP"})
+        m.AdicionaColuna({2020, 1, ++c, QString::fromLatin1(cl), c, QString::fromLatin1(cl)});
+    m.AdicionaAcumulador({2020, 1, 1, 3, QStringLiteral("Total"), {}, 1});
+    for (int k = 0; k < 5; ++k)
+        m.AdicionaFormula({3, QStringLiteral("+"), 10 + k, 10 + k});
+    TArvore arvore;
+    arvore.SetMetadados(&m);
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();
+    TPasta *p = arvore.GetPasta(arvore.IndexOfCodPast(1));
+    ASSERT_NE(p, nullptr);
+    p->CarregaListasPlanilha();
+    p->SetItemValue(1, 0, QStringLiteral("100"));
+    p->SetItemValue(1, 3, QStringLiteral("-"));   // a sign typed, no digit yet
+    p->SetItemValue(1, 4, QStringLiteral("10"));
+
+    TDadosDemonstrativoFuncaoEducacao demonstrativo;
+    demonstrativo.Limpa();
+    ASSERT_NO_THROW(demonstrativo.CalculaDemonstrativoFuncaoEducacao(arvore));
+    EXPECT_EQ(demonstrativo.Valor(1, 13), M("100"));   // 110 - 0 - 10
+    EXPECT_EQ(demonstrativo.Valor(1, 29), M("10"));
+}
+
+TEST(TDadosDemonstrativoFuncaoEducacao, FewerMetadataLabelsKeepTheFreeRowsOutOfTheComputation)
+{
+    // A year whose statement folder has fewer items (or none) than the fixed rows.
+    for (const QStringList &rotulos : {QStringList{QStringLiteral("116 - TRUV"), QStringLiteral("117 - KELM")},
+                                       QStringList{}}) {
+        TDadosDemonstrativoFuncaoEducacao d;
+        d.InicializaLista(rotulos);
+        d.Limpa();
+        const int total = d.LinhaTotal();
+        int livre = 1;
+        while (livre < total && !d.LinhaLivre(livre))
+            ++livre;
+        ASSERT_LT(livre, total) << rotulos.size();
+        EXPECT_GT(livre, TDadosDemonstrativoFuncaoEducacao::LinhasCalculadas) << rotulos.size();
+        EXPECT_EQ(d.Planilha().Cells(0, 13), QStringLiteral("361 - Ensino Fundamental")) << rotulos.size();
+        ASSERT_TRUE(d.Planilha().SetEditText(0, livre, QStringLiteral("999 - Outra")));
+        ASSERT_TRUE(d.Planilha().SetEditText(1, livre, QStringLiteral("7")));
+
+        TPastaFalsa fundamental(QStringLiteral("361"), QString());
+        fundamental.Coluna(QStringLiteral("DE"), "100", "10");
+        d.CalculaDemonstrativoFuncaoEducacao({&fundamental});
+        EXPECT_EQ(d.Planilha().Cells(0, livre), QStringLiteral("999 - Outra")) << rotulos.size();
+        EXPECT_EQ(d.Valor(1, livre), M("7")) << rotulos.size();
+        EXPECT_EQ(d.Valor(1, 13), M("90")) << rotulos.size();
+        EXPECT_EQ(d.Valor(1, total), M("90") + M("10") + M("7")) << rotulos.size();
+    }
+}
