@@ -118,7 +118,11 @@ bool ExcluiInstituicao(TArvore &Arvore, TListaInstituicao &Lista, const TNodo *S
 {
     if (!Selecionado || Selecionado->Tipo() != TTipoNodo::tnInstituicao)
         return false;
-    const int naLista = Lista.IndexOfInstituicao(Selecionado->Texto());
+    // The node itself, not its name: a name lookup could pick another
+    // institution whose name differs only in case and leave the freed node
+    // in the list.
+    const auto *instituicao = dynamic_cast<const TInstituicao *>(Selecionado);
+    const int naLista = instituicao ? Lista.IndexOf(instituicao) : -1;
     const int naArvore = Arvore.GetIndexOfNodo(Selecionado);
     if (naLista < 0 || naArvore < 0)
         return false;

@@ -63,7 +63,7 @@ TInstituicao *AdicionaInstituicao(TArvore &Arvore, TListaInstituicao &Lista, con
 // "Alterar": the institution at Index takes the fields unless another one has
 // the name. Returns whether it was changed.
 bool AlteraInstituicao(TArvore &Arvore, TListaInstituicao &Lista, int Index, const TDadosInstituicao &Dados);
-// "Excluir": the institution named like the selected node leaves the list and
+// "Excluir": the selected institution node leaves the list and
 // the tree with its folders. False, changing nothing, when the node is not
 // an institution of the list.
 bool ExcluiInstituicao(TArvore &Arvore, TListaInstituicao &Lista, const TNodo *Selecionado);

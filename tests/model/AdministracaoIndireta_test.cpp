@@ -107,3 +107,32 @@ TEST(TDadosInstituicao, AddChangeAndDeleteInTheTree)
     EXPECT_EQ(arvore.Count(), nos + 3);
     EXPECT_EQ(arvore.GetNodo(arvore.GetIndexOfNodo(a) + 1)->Texto(), QStringLiteral("Despesas da Instituição"));
 }
+
+TEST(TDadosInstituicao, DeletingKeepsTheListInStepWithTheTreeWhenNamesDifferOnlyInCase)
+{
+    TMetadadosPastaMemoria loja;
+    loja.AdicionaPasta(ArvoreTeste::Pasta("I", 1, 3, 10, "E", QStringLiteral("Despesas da Instituição")));
+    TArvore arvore;
+    arvore.SetMetadados(&loja);
+    arvore.ConfiguracaoDeclaracao().InstituicaoAdministracaoIndireta = true;
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();
+    TListaInstituicao lista;
+    // A declaration file may bring two names that differ only in letter case.
+    TInstituicao *instituicoes[2] = {};
+    const QString nomes[2] = {QStringLiteral("Escola"), QStringLiteral("ESCOLA")};
+    for (int i = 0; i < 2; ++i) {
+        TDadosInstituicao d;
+        Preenche(d, nomes[i]);
+        auto nova = NovaInstituicao(d, lista);
+        instituicoes[i] = nova.get();
+        ASSERT_GE(arvore.InsereInstituicao(std::move(nova)), 0);
+        lista.Adiciona(instituicoes[i]);
+    }
+
+    ASSERT_TRUE(ExcluiInstituicao(arvore, lista, instituicoes[1]));
+    ASSERT_EQ(lista.Count(), 1);
+    EXPECT_EQ(lista.GetInstituicao(0), instituicoes[0]);
+    EXPECT_GE(arvore.GetIndexOfNodo(instituicoes[0]), 0);
+    EXPECT_EQ(lista.MostrarLista(), QStringList{QStringLiteral("Escola")});
+}
