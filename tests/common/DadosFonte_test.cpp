@@ -414,3 +414,27 @@ TEST(DadosFonte, ContaParcialFicaSobSuaContaTotalEmTodaPasta)
     }
     EXPECT_GT(vistos, 0);
 }
+
+// Consolidation adds each entry folder's item into the consolidated folder's item
+// of the same display code and drops what that folder lacks, so the consolidated
+// folder of each side carries every display code of that side's entry folders.
+TEST(DadosFonte, PastaConsolidadaTemCadaContaDasPastasDeEntrada)
+{
+    const Tabela &p = T(QStringLiteral("ME_Pasta"));
+    const int cPasta = p.Coluna(QStringLiteral("COD_PAST")), cTipo = p.Coluna(QStringLiteral("IDN_TIPO_PAST")),
+              cLado = p.Coluna(QStringLiteral("IDN_DESP_RECE")), cNome = p.Coluna(QStringLiteral("NOM_PAST"));
+    const QHash<int, QList<ItemPasta>> porPasta = ItensPorPasta();
+    QHash<QString, QSet<QString>> consolidada;   // side -> display codes
+    for (const QStringList &l : p.linhas)
+        if (l[cTipo] == u"C")
+            for (const ItemPasta &i : porPasta.value(l[cPasta].toInt()))
+                consolidada[l[cLado]] << i.exib;
+    ASSERT_EQ(consolidada.size(), 2);
+    for (const QStringList &l : p.linhas) {
+        if (l[cTipo] != u"E" || l[cNome] == u"Demonstrativo da Função Educação")
+            continue;
+        for (const ItemPasta &i : porPasta.value(l[cPasta].toInt()))
+            EXPECT_TRUE(consolidada.value(l[cLado]).contains(i.exib))
+                << "pasta " << l[cPasta].toStdString() << ": " << i.exib.toStdString();
+    }
+}
