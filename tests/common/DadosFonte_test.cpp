@@ -132,7 +132,9 @@ QString ErroValor(const QString &tipo, const QString &v)
     if (tipo == u"dateTime")
         return reDataHora.match(v).hasMatch() ? QString() : QStringLiteral("não é yyyymmddThh:nn:ssmmm");
     if (tipo.startsWith(u"string")) {
-        // The declared width is not a limit the reader enforces, so it is not checked here.
+        // A reader that keeps to the declared width would cut a longer value.
+        if (v.size() > reTamanho.match(tipo).captured(1).toInt())
+            return QStringLiteral("mais longo que a largura declarada");
         // A plain string is single-byte text: nothing beyond Latin-1 fits it.
         if (!tipo.startsWith(u"string.uni"))
             for (QChar c : v)
