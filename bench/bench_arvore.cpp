@@ -1,8 +1,8 @@
 // Builds the whole declaration tree of the sample store and applies random
 // cell edits through the change chain; builds it again through the store
 // beside the program (bench_arvore [sources [store]]).
-#include "common/DataClassesCDS.h"
-#include "common/Metadados.h"
+#include "store/DataClassesCDS.h"
+#include "store/Metadados.h"
 #include "common/Tipos.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"

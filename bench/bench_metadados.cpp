@@ -4,12 +4,12 @@
 // every municipality of the country carries figures.
 //
 //   bench_metadados [sample-store-folder]
-#include "common/ConstrutorMetadados.h"
-#include "common/DataClassesCDS.h"
-#include "common/DataGeral.h"
-#include "common/Metadados.h"
+#include "store/ConstrutorMetadados.h"
+#include "store/DataClassesCDS.h"
+#include "store/DataGeral.h"
+#include "store/Metadados.h"
 #include "common/Sistema.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Throughput of the package format on 20 MB: enciphering and deciphering against
 // `openssl enc -bf-cbc` on the same file, and writing/reading a package of a table
 // against plain zipping/unzipping.
-#include "common/Criptografia.h"
-#include "common/ExtracaoArquivo.h"
-#include "common/GravacaoArquivo.h"
-#include "common/ZipUtils.h"
+#include "package/Criptografia.h"
+#include "package/ExtracaoArquivo.h"
+#include "package/GravacaoArquivo.h"
+#include "package/ZipUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>

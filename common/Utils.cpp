@@ -1,7 +1,6 @@
 #include "common/Utils.h"
 
 #include "common/Funcoes.h"
-#include "common/TabelaDados.h"
 
 #include <QVariantList>
 
@@ -112,11 +111,4 @@ QString ObtemCampos(const QString &texto, QChar separador, int de, int ate)
 QString ObtemCampo(const QString &texto, QChar separador, int indice)
 {
     return ObtemCampos(texto, separador, indice, indice);
-}
-
-void ReabreDataSet(TTabela &tabela)
-{
-    if (tabela.Active())
-        tabela.Close();
-    tabela.Open();
 }

@@ -4,7 +4,6 @@
 #include <QStringView>
 #include <QVariant>
 
-class TTabela;
 
 // The open declaration is a declaration of unavailability of information.
 extern bool DeclaracaoIndisponibilidade;
@@ -28,5 +27,3 @@ inline QVariant EscolheValor(bool condicao, const QVariant &seVerdadeiro, const 
     return condicao ? seVerdadeiro : seFalso;
 }
 
-// Closes the table when it is open, then opens it (reading its file again).
-void ReabreDataSet(TTabela &tabela);

@@ -1,7 +1,7 @@
 #include "model/cMetadadosPastaCDS.h"
 
-#include "common/DataClassesCDS.h"
-#include "common/TabelaDados.h"
+#include "store/DataClassesCDS.h"
+#include "table/TabelaDados.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,5 @@
 #include "common/Utils.h"
 
-#include "common/TabelaDados.h"
 
 #include <QFile>
 #include <QStringList>
@@ -63,28 +62,4 @@ TEST(Utils, ExisteNaListaEEscolheValor)
     EXPECT_EQ(EscolheValor(true, 1, "b"), QVariant(1));
     EXPECT_EQ(EscolheValor(false, 1, "b"), QVariant("b"));
     EXPECT_FALSE(DeclaracaoIndisponibilidade);
-}
-
-TEST(Utils, ReabreDataSetLeOArquivoDeNovo)
-{
-    const auto grava = [](const QString &arquivo, const char *valor) {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                           "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS><PARAMS/>"
-                           "</METADATA><ROWDATA><ROW NOME=\"") + valor + "\"/></ROWDATA></DATAPACKET>");
-    };
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("t.cml");
-    grava(arquivo, "antes");
-    TTabela t("t");
-    t.SetFileName(arquivo);
-    ReabreDataSet(t);  // closed: just opens
-    ASSERT_TRUE(t.Active());
-    t.First();
-    EXPECT_EQ(t.FieldByName("NOME").AsString(), "antes");
-    grava(arquivo, "depois");
-    ReabreDataSet(t);
-    t.First();
-    EXPECT_EQ(t.FieldByName("NOME").AsString(), "depois");
 }

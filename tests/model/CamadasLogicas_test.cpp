@@ -27,7 +27,7 @@ TEST(CamadasLogicas, NoWidgetHeaderOutsideUiFolders)
                                              QRegularExpression::MultilineOption);
     int lidos = 0;
     QStringList achados;
-    for (const char *pasta : {"common", "model", "computed", "validation", "files", "reports"}) {
+    for (const char *pasta : {"common", "package", "table", "store", "model", "computed", "validation", "files", "reports"}) {
         QDirIterator it(QStringLiteral(ORVAK_SOURCE_DIR "/") + QString::fromLatin1(pasta),
                         {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

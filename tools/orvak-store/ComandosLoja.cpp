@@ -1,13 +1,13 @@
 #include "ComandosLoja.h"
 
-#include "common/ConstrutorMetadados.h"
+#include "store/ConstrutorMetadados.h"
 #include "common/Excecoes.h"
-#include "common/ExtracaoArquivo.h"
-#include "common/FonteTabela.h"
-#include "common/GravacaoArquivo.h"
-#include "common/Metadados.h"
+#include "package/ExtracaoArquivo.h"
+#include "table/FonteTabela.h"
+#include "package/GravacaoArquivo.h"
+#include "store/Metadados.h"
 #include "common/Sistema.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 #include "common/Tipos.h"
 
 #include <QDir>

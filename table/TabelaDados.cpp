@@ -1,7 +1,7 @@
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 
 #include "common/Excecoes.h"
-#include "common/LeitorPacote.h"
+#include "table/LeitorPacote.h"
 
 #include <QCollator>
 #include <QDate>
@@ -1623,4 +1623,11 @@ void TCampo::SetDateTime(const QDateTime &valor)
         throw EConversao(QStringLiteral("O campo %1 não recebe datas.").arg(c.Def.Nome));
     c.Nulo[l] = 0;
     FTabela->Invalida(FColuna);
+}
+
+void ReabreDataSet(TTabela &tabela)
+{
+    if (tabela.Active())
+        tabela.Close();
+    tabela.Open();
 }

@@ -1,6 +1,6 @@
 #include "common/Excecoes.h"
-#include "common/FonteTabela.h"
-#include "common/TabelaDados.h"
+#include "table/FonteTabela.h"
+#include "table/TabelaDados.h"
 
 #include <QDir>
 #include <QFile>

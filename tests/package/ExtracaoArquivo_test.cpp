@@ -1,8 +1,8 @@
-#include "common/ExtracaoArquivo.h"
+#include "package/ExtracaoArquivo.h"
 
-#include "common/Criptografia.h"
+#include "package/Criptografia.h"
 #include "common/Funcoes.h"
-#include "common/GravacaoArquivo.h"
+#include "package/GravacaoArquivo.h"
 
 #include "support/ZipTeste.h"
 

@@ -1,6 +1,6 @@
-#include "common/DataClassesCDS.h"
+#include "store/DataClassesCDS.h"
 
-#include "common/Metadados.h"
+#include "store/Metadados.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "common/DataGeral.h"
+#include "store/DataGeral.h"
 
 #include "common/Excecoes.h"
-#include "common/GravacaoArquivo.h"
+#include "package/GravacaoArquivo.h"
 #include "common/Log.h"
-#include "common/Metadados.h"
+#include "store/Metadados.h"
 #include "common/Sistema.h"
 #include "common/Tipos.h"
 

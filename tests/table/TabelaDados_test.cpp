@@ -1,6 +1,7 @@
 #include "common/Excecoes.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -305,4 +306,28 @@ TEST(TabelaDados, AlteracaoMantemOCursorEAtualizaFiltros)
     EXPECT_TRUE(t->Eof());
     EXPECT_EQ(t->RecordCount(), 0);
     EXPECT_THROW(t->First(), EErro);
+}
+
+TEST(TabelaDados, ReabreDataSetLeOArquivoDeNovo)
+{
+    const auto grava = [](const QString &arquivo, const char *valor) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS><PARAMS/>"
+                           "</METADATA><ROWDATA><ROW NOME=\"") + valor + "\"/></ROWDATA></DATAPACKET>");
+    };
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("t.cml");
+    grava(arquivo, "antes");
+    TTabela t("t");
+    t.SetFileName(arquivo);
+    ReabreDataSet(t);  // closed: just opens
+    ASSERT_TRUE(t.Active());
+    t.First();
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "antes");
+    grava(arquivo, "depois");
+    ReabreDataSet(t);
+    t.First();
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "depois");
 }

@@ -1,7 +1,7 @@
-#include "common/FonteTabela.h"
+#include "table/FonteTabela.h"
 
 #include "common/Excecoes.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 
 #include <QDir>
 #include <QFile>

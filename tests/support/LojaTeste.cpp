@@ -1,8 +1,8 @@
 #include "LojaTeste.h"
 
-#include "common/ConstrutorMetadados.h"
-#include "common/FonteTabela.h"
-#include "common/TabelaDados.h"
+#include "store/ConstrutorMetadados.h"
+#include "table/FonteTabela.h"
+#include "table/TabelaDados.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "common/Criptografia.h"
+#include "package/Criptografia.h"
 
 #include "common/Log.h"
 

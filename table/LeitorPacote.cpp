@@ -1,4 +1,4 @@
-#include "common/LeitorPacote.h"
+#include "table/LeitorPacote.h"
 
 #include "common/Excecoes.h"
 

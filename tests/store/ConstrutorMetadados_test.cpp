@@ -1,7 +1,7 @@
-#include "common/ConstrutorMetadados.h"
+#include "store/ConstrutorMetadados.h"
 #include "common/Excecoes.h"
-#include "common/Metadados.h"
-#include "common/TabelaDados.h"
+#include "store/Metadados.h"
+#include "table/TabelaDados.h"
 
 #include <QDir>
 #include <QFile>

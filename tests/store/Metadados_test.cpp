@@ -1,11 +1,11 @@
-#include "common/ConstrutorMetadados.h"
-#include "common/DataClassesCDS.h"
+#include "store/ConstrutorMetadados.h"
+#include "store/DataClassesCDS.h"
 #include "common/Excecoes.h"
-#include "common/ExtracaoArquivo.h"
-#include "common/FonteTabela.h"
-#include "common/GravacaoArquivo.h"
-#include "common/Metadados.h"
-#include "common/TabelaDados.h"
+#include "package/ExtracaoArquivo.h"
+#include "table/FonteTabela.h"
+#include "package/GravacaoArquivo.h"
+#include "store/Metadados.h"
+#include "table/TabelaDados.h"
 #include "support/LojaTeste.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "common/GravacaoArquivo.h"
+#include "package/GravacaoArquivo.h"
 
-#include "common/Criptografia.h"
+#include "package/Criptografia.h"
 #include "common/Excecoes.h"
 
 #include "support/ZipTeste.h"

@@ -1,9 +1,9 @@
-#include "common/GravacaoArquivo.h"
+#include "package/GravacaoArquivo.h"
 
-#include "common/Criptografia.h"
+#include "package/Criptografia.h"
 #include "common/Excecoes.h"
 #include "common/Sistema.h"
-#include "common/ZipUtils.h"
+#include "package/ZipUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "common/Metadados.h"
+#include "store/Metadados.h"
 
 #include "common/Excecoes.h"
-#include "common/ExtracaoArquivo.h"
+#include "package/ExtracaoArquivo.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 #include "common/Tipos.h"
 
 #include <QDir>

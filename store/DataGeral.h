@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 
 #include <QString>
 #include <memory>

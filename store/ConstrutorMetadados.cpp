@@ -1,13 +1,13 @@
-#include "common/ConstrutorMetadados.h"
+#include "store/ConstrutorMetadados.h"
 
 #include "common/Excecoes.h"
-#include "common/FonteTabela.h"
-#include "common/GravacaoArquivo.h"
-#include "common/Metadados.h"
+#include "table/FonteTabela.h"
+#include "package/GravacaoArquivo.h"
+#include "store/Metadados.h"
 #include "common/Sistema.h"
-#include "common/TabelaDados.h"
+#include "table/TabelaDados.h"
 #include "common/Tipos.h"
-#include "common/ZipUtils.h"
+#include "package/ZipUtils.h"
 
 #include <QDir>
 #include <QDirIterator>

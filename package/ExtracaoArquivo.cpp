@@ -1,9 +1,9 @@
-#include "common/ExtracaoArquivo.h"
+#include "package/ExtracaoArquivo.h"
 
-#include "common/Criptografia.h"
+#include "package/Criptografia.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
-#include "common/ZipUtils.h"
+#include "package/ZipUtils.h"
 
 #include <QDir>
 #include <QFile>

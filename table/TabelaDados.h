@@ -195,3 +195,6 @@ private:
     mutable int FLinhaPendente = -1;
     std::unique_ptr<TDados> FDados;
 };
+
+// Closes the table when it is open, then opens it (reading its file again).
+void ReabreDataSet(TTabela &tabela);

@@ -1,4 +1,4 @@
-#include "common/ZipUtils.h"
+#include "package/ZipUtils.h"
 
 #include "support/ZipTeste.h"
 
