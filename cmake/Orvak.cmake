@@ -41,6 +41,7 @@ function(orvak_library name dir)
     target_link_libraries(${name} ${scope} Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
   else()
     target_link_libraries(${name} ${scope} Qt6::Core Qt6::Gui Qt6::Xml ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY ORVAK_LIBS_LOGICA ${name})
   endif()
 endfunction()
 

@@ -277,8 +277,8 @@ void TDadosDemonstrativoFuncaoEducacao::CalculaDemonstrativoFuncaoEducacao(
         const int linha = LinhaDaPasta(*pasta);
         if (linha == LinhaInativos)
             continue;
-        for (int g = 1; g <= 3; ++g) {
-            const int c = pasta->IndiceColuna(Classes[g - 1]);
+        for (int coluna = 1; coluna <= 3; ++coluna) {
+            const int c = pasta->IndiceColuna(Classes[coluna - 1]);
             const TMoeda aposentadoria = c >= 0 ? pasta->ValorItem(3, c) : TMoeda();
             const TMoeda pensoes = c >= 0 ? pasta->ValorItem(4, c) : TMoeda();
             // The arrays are indexed by the folder's column position.
@@ -287,7 +287,7 @@ void TDadosDemonstrativoFuncaoEducacao::CalculaDemonstrativoFuncaoEducacao(
                 FPensoes[std::size_t(c)] += pensoes;
             }
             const TMoeda acumulador = c >= 0 ? pasta->ValorAcumulador3(c) : TMoeda();
-            SetValor(g, linha, Valor(g, linha) + acumulador - aposentadoria - pensoes);
+            SetValor(coluna, linha, Valor(coluna, linha) + acumulador - aposentadoria - pensoes);
         }
     }
     for (int i = 1; i <= 3; ++i)

@@ -405,8 +405,8 @@ struct TNo {
 
 class TAnalisador {
 public:
-    TAnalisador(const QString &texto, const std::vector<TColuna> &colunas, const QHash<QString, int> &nomes)
-        : FTexto(texto), FColunas(colunas), FNomes(nomes) {}
+    TAnalisador(const QString &texto, const QHash<QString, int> &nomes)
+        : FTexto(texto), FNomes(nomes) {}
 
     std::unique_ptr<TNo> Analisa()
     {
@@ -617,7 +617,6 @@ private:
     }
 
     const QString &FTexto;
-    const std::vector<TColuna> &FColunas;
     const QHash<QString, int> &FNomes;
     qsizetype FPos = 0;
     TSimbolo FSimbolo;
@@ -1132,7 +1131,7 @@ void TTabela::MontaVisao() const
     }
     const bool filtra = FFiltrado && !FFiltro.trimmed().isEmpty();
     if (filtra && !d.ExpressaoValida) {
-        d.Expressao = TAnalisador(FFiltro, d.Colunas, d.Nomes).Analisa();
+        d.Expressao = TAnalisador(FFiltro, d.Nomes).Analisa();
         d.ExpressaoValida = true;
     }
     d.Visao.clear();
