@@ -161,15 +161,16 @@ TEST(TListaInstituicao, FollowsTheTreeWhenItFreesTheInstitutions)
         TListaNaArvore t;
         ASSERT_EQ(t.lista.Count(), 2) << c.caso;
         c.acao(t);
+        // Reads every entry's name: a freed node shows under AddressSanitizer.
+        EXPECT_EQ(t.lista.IndexOfInstituicao(QStringLiteral("Fundação")), -1) << c.caso;
         ASSERT_EQ(t.lista.Count(), c.restam) << c.caso;
         EXPECT_GT(t.redesenhos, 0) << c.caso;
         if (c.restam == 0) {
             EXPECT_EQ(t.lista.MostrarLista(), QStringList{QString()}) << c.caso;
         } else {
             EXPECT_EQ(t.lista.GetInstituicao(0)->Nom_Inst(), QStringLiteral("Autarquia")) << c.caso;
-            EXPECT_EQ(t.arvore->GetIndexOfNodo(t.lista.GetInstituicao(0)) > 0, true) << c.caso;
+            EXPECT_GT(t.arvore->GetIndexOfNodo(t.lista.GetInstituicao(0)), 0) << c.caso;
         }
-        EXPECT_EQ(t.lista.IndexOfInstituicao(QStringLiteral("Fundação")), -1) << c.caso;
     }
 }
 
