@@ -193,10 +193,10 @@ void TArquivoImportacaoPlanilhas::LeLinhas(const QStringList &Linhas, const QStr
         v.Codigo = campos[3];
         // The form of a number here; what its cell takes when the line is imported.
         for (qsizetype k = 5; k < campos.size(); ++k) {
-            const TVariantGrid::TNumeroCelula numero = TVariantGrid::LeNumeroCelula(campos[k]);
-            if (!numero.Valido())
-                falha(numero.Recusa(false));
-            v.Valores << numero.Texto;
+            const TVariantGrid::TNumeroCelula valor = TVariantGrid::LeNumeroCelula(campos[k]);
+            if (!valor.Valido())
+                falha(valor.Recusa(false));
+            v.Valores << valor.Texto;
         }
         valores.push_back(std::move(v));
     }
