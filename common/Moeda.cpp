@@ -1,7 +1,15 @@
 #include "common/Moeda.h"
 
+#include "common/Excecoes.h"
+
 #include <cstdint>
 #include <cstdlib>
+
+void EstouroMoeda()
+{
+    throw EErro(QStringLiteral("O resultado do cálculo excede o maior valor monetário permitido "
+                               "(922.337.203.685.477,5807)."));
+}
 
 std::int64_t ArredondaParaPar(std::int64_t valor, std::int64_t divisor)
 {
@@ -29,6 +37,8 @@ std::int64_t DivideParaPar(__int128 n, __int128 d)
     __int128 dobro = (r < 0 ? -r : r) * 2;
     if (dobro > d || (dobro == d && (q % 2 != 0)))
         q += (n < 0) ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        EstouroMoeda();
     return static_cast<std::int64_t>(q);
 }
 }  // namespace

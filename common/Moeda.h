@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <optional>
 
-// Money, percentages and ratios: a 64-bit count of ten-thousandths.
+// Raises EErro: a money computation left the range of the type.
+[[noreturn]] void EstouroMoeda();
+
+// Money, percentages and ratios: a 64-bit count of ten-thousandths. No
+// operation wraps: a result outside the range raises EErro.
 class TMoeda {
 public:
     static constexpr int Casas = 4;
@@ -14,20 +18,20 @@ public:
 
     constexpr TMoeda() = default;
     static constexpr TMoeda DeUnidades(std::int64_t dezMilesimos) { TMoeda m; m.FValor = dezMilesimos; return m; }
-    static constexpr TMoeda DeInteiro(std::int64_t inteiro) { return DeUnidades(inteiro * Escala); }
+    static constexpr TMoeda DeInteiro(std::int64_t inteiro) { return DeUnidades(Multiplica(inteiro, Escala)); }
 
     constexpr std::int64_t Unidades() const { return FValor; }
     constexpr bool EhZero() const { return FValor == 0; }
     double ParaDouble() const { return double(FValor) / double(Escala); }
 
-    constexpr TMoeda operator-() const { return DeUnidades(-FValor); }
-    constexpr TMoeda operator+(TMoeda o) const { return DeUnidades(FValor + o.FValor); }
-    constexpr TMoeda operator-(TMoeda o) const { return DeUnidades(FValor - o.FValor); }
-    constexpr TMoeda &operator+=(TMoeda o) { FValor += o.FValor; return *this; }
-    constexpr TMoeda &operator-=(TMoeda o) { FValor -= o.FValor; return *this; }
+    constexpr TMoeda operator-() const { return DeUnidades(Subtrai(0, FValor)); }
+    constexpr TMoeda operator+(TMoeda o) const { return DeUnidades(Soma(FValor, o.FValor)); }
+    constexpr TMoeda operator-(TMoeda o) const { return DeUnidades(Subtrai(FValor, o.FValor)); }
+    constexpr TMoeda &operator+=(TMoeda o) { FValor = Soma(FValor, o.FValor); return *this; }
+    constexpr TMoeda &operator-=(TMoeda o) { FValor = Subtrai(FValor, o.FValor); return *this; }
     // Product and quotient rounded to four decimals, ties to even.
     TMoeda operator*(TMoeda o) const;
-    TMoeda operator*(std::int64_t n) const { return DeUnidades(FValor * n); }
+    constexpr TMoeda operator*(std::int64_t n) const { return DeUnidades(Multiplica(FValor, n)); }
     // Quotient rounded to four decimals, ties to even; the divisor must not be zero.
     TMoeda Dividido(TMoeda divisor) const;
     constexpr auto operator<=>(const TMoeda &) const = default;
@@ -41,6 +45,28 @@ public:
     QString Texto(int casas = 2, QChar separadorDecimal = u',') const;
 
 private:
+    static constexpr std::int64_t Soma(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            EstouroMoeda();
+        return r;
+    }
+    static constexpr std::int64_t Subtrai(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            EstouroMoeda();
+        return r;
+    }
+    static constexpr std::int64_t Multiplica(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            EstouroMoeda();
+        return r;
+    }
+
     std::int64_t FValor = 0;
 };
 

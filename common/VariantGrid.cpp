@@ -414,6 +414,94 @@ bool TVariantGrid::NumeroColavel(QStringView texto)
     return estado == 1 || estado == 2 || estado == 6;
 }
 
+TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(QStringView texto)
+{
+    using TFalha = TNumeroCelula::TFalha;
+    TNumeroCelula n;
+    n.Original = texto.toString();
+    const QStringView t = texto.trimmed();
+    if (t.isEmpty()) {
+        n.Falha = TFalha::Nenhuma;
+        return n;
+    }
+    qsizetype i = 0;
+    if (t[i] == u'-') {
+        n.Negativo = true;
+        ++i;
+    }
+    // Integer part: digits, or a first group of one to three and groups of three.
+    QString digitos;
+    int grupo = 0;
+    bool agrupado = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (EhDigitoAscii(c)) {
+            digitos += c;
+            ++grupo;
+        } else if (c == SeparadorMilhar()) {
+            if (grupo == 0 || (agrupado ? grupo != 3 : grupo > 3))
+                return n;
+            agrupado = true;
+            grupo = 0;
+        } else {
+            break;
+        }
+    }
+    if (agrupado && grupo != 3)
+        return n;
+    const qsizetype inteiros = digitos.size();
+    qsizetype casas = 0;
+    if (i < t.size() && t[i] == SeparadorDecimal()) {
+        digitos += SeparadorDecimal();
+        for (++i; i < t.size() && EhDigitoAscii(t[i]); ++i, ++casas)
+            digitos += t[i];
+    }
+    if (i != t.size())
+        return n;
+    if (inteiros == 0 && casas == 0) {
+        // A lone separator is what a user may leave in a cell: zero.
+        if (digitos.isEmpty() || n.Negativo)
+            return n;
+        n.Texto = digitos;
+        n.Falha = TFalha::Nenhuma;
+        return n;
+    }
+    if (casas > TMoeda::Casas) {
+        n.Falha = TFalha::Decimais;
+        return n;
+    }
+    if (!TMoeda::Le(digitos, SeparadorDecimal())) {
+        n.Falha = TFalha::Limite;
+        return n;
+    }
+    for (qsizetype k = 0; k < inteiros; ++k)
+        if (n.DigitosInteiros > 0 || digitos[k] != u'0')
+            ++n.DigitosInteiros;
+    n.Texto = n.Negativo ? u'-' + digitos : digitos;
+    n.Falha = TFalha::Nenhuma;
+    return n;
+}
+
+QString TVariantGrid::TNumeroCelula::Recusa(bool digitavel) const
+{
+    const QString aspas = u'"' + Original + u'"';
+    switch (Falha) {
+    case TFalha::Forma:
+        return QStringLiteral("valor inválido %1").arg(aspas);
+    case TFalha::Decimais:
+        return QStringLiteral("valor com mais de %1 casas decimais %2").arg(TMoeda::Casas).arg(aspas);
+    case TFalha::Limite:
+        return QStringLiteral("valor acima do maior valor permitido %1").arg(aspas);
+    case TFalha::Nenhuma:
+        break;
+    }
+    if (digitavel && Negativo)
+        return QStringLiteral("valor negativo %1").arg(aspas);
+    if (digitavel && DigitosInteiros > MaximoDigitosInteiros)
+        return QStringLiteral("valor com mais de %1 dígitos na parte inteira %2").arg(MaximoDigitosInteiros).arg(aspas);
+    return {};
+}
+
 bool TVariantGrid::SetEditText(int col, int row, const QString &texto)
 {
     if (!IsValidCell(col, row) || IsReadOnly(col, row))

@@ -143,6 +143,30 @@ public:
     // separators (thousand groups of three, one decimal part).
     static bool NumeroColavel(QStringView texto);
 
+    // A number text that the program itself (a folder's value writer, a
+    // file reader) puts into a numeric cell, read strictly. Valid: optional
+    // blanks around, an optional leading minus, digits with optional
+    // thousand separators in groups of three, an optional decimal part of at
+    // most four digits, and a value money holds; a blank text or a lone
+    // decimal separator is zero. `Texto` is the trimmed text without
+    // thousand separators: it reads as exactly the value counted.
+    struct TNumeroCelula {
+        enum class TFalha { Nenhuma, Forma, Decimais, Limite };
+        TFalha Falha = TFalha::Forma;
+        bool Valido() const { return Falha == TFalha::Nenhuma; }
+        bool Negativo = false;
+        int DigitosInteiros = 0;  // leading zeros not counted
+        QString Texto;
+        QString Original;
+        // Why the text is refused ("valor negativo \"-5\""); empty when it is
+        // accepted. A cell the user types into (`digitavel`) also refuses what
+        // typing cannot give: a sign and more than 13 integer digits.
+        QString Recusa(bool digitavel) const;
+        // Whether the text holds what typing cannot give.
+        bool AlemDaDigitacao() const { return Negativo || DigitosInteiros > MaximoDigitosInteiros; }
+    };
+    static TNumeroCelula LeNumeroCelula(QStringView texto);
+
     // The cell editor reports a new text. A read-only cell keeps its text;
     // a numeric cell refuses an integer part over 13 characters or more
     // decimals than the currency has (when that part changed), and then keeps

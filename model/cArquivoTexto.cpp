@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -17,31 +18,32 @@ const QString SeparadorCaminho = QStringLiteral(" \\ ");
 
 } // namespace
 
-bool PreparaArquivoTexto(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction)
+bool GravaLinhasTexto(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                      const QStringList &Linhas)
 {
     const bool existe = QFileInfo::exists(NomeArquivo);
     if (existe && FileExistWriteAction == TFileExistWriteAction::fwaAbort)
         return false;
-    if (existe && FileExistWriteAction == TFileExistWriteAction::fwaAppend)
-        return true;
-    QFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        LancaErro(MensagemCriar, NomeArquivo);
-    return true;
-}
-
-void AcrescentaLinhasTexto(const QString &NomeArquivo, const QStringList &Linhas)
-{
-    QFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        LancaErro(MensagemGravar, NomeArquivo);
     QByteArray bytes;
     for (const QString &linha : Linhas) {
         bytes += ParaCodePage(linha);
         bytes += "\r\n";
     }
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        LancaErro(MensagemGravar, NomeArquivo);
+    if (existe && FileExistWriteAction == TFileExistWriteAction::fwaAppend) {
+        QFile arquivo(NomeArquivo);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+            LancaErro(MensagemGravar, NomeArquivo);
+        if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
+            LancaErro(MensagemGravar, NomeArquivo);
+        return true;
+    }
+    QSaveFile arquivo(NomeArquivo);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        LancaErro(existe ? MensagemGravar : MensagemCriar, NomeArquivo);
+    // commit() alone may miss a failure of the buffered write: flush first.
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush() || !arquivo.commit())
+        LancaErro(existe ? MensagemGravar : MensagemCriar, NomeArquivo);
+    return true;
 }
 
 QString LinhaTituloTexto(const QStringList &Caminho)
@@ -55,7 +57,10 @@ bool LeLinhasTexto(const QString &NomeArquivo, QStringList &Linhas)
     QFile arquivo(NomeArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    const QString texto = DeCodePage(arquivo.readAll());
+    const QByteArray bytes = arquivo.readAll();
+    static const QByteArray MarcaUtf8("\xEF\xBB\xBF");
+    const QString texto = bytes.startsWith(MarcaUtf8) ? QString::fromUtf8(bytes.mid(MarcaUtf8.size()))
+                                                      : DeCodePage(bytes);
     Linhas = texto.split(u'\n');
     for (QString &linha : Linhas)
         if (linha.endsWith(u'\r'))
@@ -85,9 +90,15 @@ QStringList CaminhoNodo(const TNodo &Nodo)
 bool ExportaNodoParaArquivo(const TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                             bool ImprimeTitulo)
 {
-    if (!PreparaArquivoTexto(NomeArquivo, FileExistWriteAction))
-        return false;
+    return ExportaLinhasComTitulo(Nodo, NomeArquivo, FileExistWriteAction, ImprimeTitulo, {});
+}
+
+bool ExportaLinhasComTitulo(const TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                            bool ImprimeTitulo, const QStringList &Linhas)
+{
+    QStringList todas;
     if (ImprimeTitulo)
-        AcrescentaLinhasTexto(NomeArquivo, {LinhaTituloTexto(CaminhoNodo(Nodo))});
-    return QFileInfo::exists(NomeArquivo);
+        todas << LinhaTituloTexto(CaminhoNodo(Nodo));
+    todas += Linhas;
+    return GravaLinhasTexto(NomeArquivo, FileExistWriteAction, todas) && QFileInfo::exists(NomeArquivo);
 }

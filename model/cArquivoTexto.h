@@ -8,12 +8,14 @@
 // The program's text files of ";"-separated lines: the system code page,
 // each line ended by CR LF.
 
-// Prepares a file for an export: an existing file makes the call fail with
-// fwaAbort, is kept for fwaAppend and emptied for fwaRewrite; a missing file
-// is created empty. Raises EErro when the file cannot be created or emptied.
-bool PreparaArquivoTexto(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction);
-// Appends the lines. Raises EErro when the file cannot be written.
-void AcrescentaLinhasTexto(const QString &NomeArquivo, const QStringList &Linhas);
+// Writes the lines of one export: an existing file makes the call fail with
+// fwaAbort (nothing written), takes them at its end with fwaAppend, and is
+// replaced by a file of only these lines with fwaRewrite; a missing file is
+// created. A new or replaced file is written beside its place and renamed
+// over it, so on a failure the old file stays whole. Raises EErro when the
+// file cannot be written.
+bool GravaLinhasTexto(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                      const QStringList &Linhas);
 // The title line of a node path: "T;" + the captions from the top down, joined by " \ ".
 QString LinhaTituloTexto(const QStringList &Caminho);
 class TNodo;
@@ -25,6 +27,10 @@ QStringList CaminhoNodo(const TNodo &Nodo);
 // is missing afterwards. Raises EErro on an input or output error.
 bool ExportaNodoParaArquivo(const TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                             bool ImprimeTitulo);
+// The same export followed by a node's own lines, all in one write.
+bool ExportaLinhasComTitulo(const TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
+                            bool ImprimeTitulo, const QStringList &Linhas);
 // Every line of the file, line ends removed (a last empty line is dropped).
-// False when the file cannot be opened.
+// The file is in the system code page, or in UTF-8 when it begins with the
+// UTF-8 byte-order mark. False when the file cannot be opened.
 bool LeLinhasTexto(const QString &NomeArquivo, QStringList &Linhas);

@@ -4,9 +4,18 @@
 #include "model/cArvore.h"
 #include "model/cLinhaTexto.h"
 
+#include <algorithm>
+
 TInstituicao::TInstituicao()
 {
     SetTipo(TTipoNodo::tnInstituicao);
+}
+
+TInstituicao::~TInstituicao()
+{
+    const std::vector<TListaInstituicao *> listas = std::move(FListas);
+    for (TListaInstituicao *l : listas)
+        l->Retira(this);
 }
 
 void TInstituicao::CopyTo(TInstituicao *outra) const
@@ -36,10 +45,7 @@ QString TInstituicao::LinhaTexto() const
 bool TInstituicao::ExportaParaArquivo(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                                       bool ImprimeTitulo) const
 {
-    if (!ExportaNodoParaArquivo(*this, NomeArquivo, FileExistWriteAction, ImprimeTitulo))
-        return false;
-    AcrescentaLinhasTexto(NomeArquivo, {LinhaTexto()});
-    return true;
+    return ExportaLinhasComTitulo(*this, NomeArquivo, FileExistWriteAction, ImprimeTitulo, {LinhaTexto()});
 }
 
 // ---------------------------------------------------------------------------
@@ -50,10 +56,31 @@ void TListaInstituicao::Atualiza() const
         OnAtualizacao();
 }
 
+TListaInstituicao::~TListaInstituicao()
+{
+    for (TInstituicao *i : FItens)
+        if (i)
+            std::erase(i->FListas, this);
+}
+
+void TListaInstituicao::Retira(TInstituicao *Instituicao)
+{
+    std::erase(FItens, Instituicao);
+    Atualiza();
+}
+
+void TListaInstituicao::Desliga(TInstituicao *Instituicao)
+{
+    if (Instituicao && IndexOf(Instituicao) < 0)
+        std::erase(Instituicao->FListas, this);
+}
+
 void TListaInstituicao::Limpa(bool FreeObjects)
 {
     std::vector<TInstituicao *> itens;
     itens.swap(FItens);
+    for (TInstituicao *i : itens)
+        Desliga(i);
     if (FreeObjects)
         for (TInstituicao *i : itens)
             if (!i->AOwner())
@@ -69,6 +96,9 @@ int TListaInstituicao::Insere(int Index, TInstituicao *Instituicao)
     } else {
         FItens.insert(FItens.begin() + Index, Instituicao);
     }
+    if (Instituicao && std::find(Instituicao->FListas.begin(), Instituicao->FListas.end(), this) ==
+                           Instituicao->FListas.end())
+        Instituicao->FListas.push_back(this);
     Atualiza();
     return Index;
 }
@@ -77,7 +107,9 @@ void TListaInstituicao::Exclui(int Index)
 {
     if (Index < 0 || Index >= Count())
         return;
+    TInstituicao *instituicao = FItens[std::size_t(Index)];
     FItens.erase(FItens.begin() + Index);
+    Desliga(instituicao);
     Atualiza();
 }
 

@@ -11,9 +11,13 @@
 // A body of the indirect administration: a node of the tree below
 // "Administração Indireta", followed by its own folders. Its caption is the
 // institution's name.
+class TListaInstituicao;
+
 class TInstituicao : public TNodo {
 public:
     TInstituicao();
+    // Leaves every list that shows it.
+    ~TInstituicao() override;
 
     const QString &Nom_Inst() const { return Texto(); }
     void SetNom_Inst(const QString &nome) { SetTexto(nome); }
@@ -39,15 +43,28 @@ public:
     // when the node's export fails. Raises EErro on an input or output error.
     bool ExportaParaArquivo(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                             bool ImprimeTitulo) const;
+
+private:
+    friend class TListaInstituicao;
+    // The lists that show this institution.
+    std::vector<TListaInstituicao *> FListas;
 };
 
 // The institutions shown by the indirect-administration frame, in order. It
-// does not own them: the tree does.
+// does not own them: the tree does. An institution that is freed (the tree
+// deletes it, is rebuilt or goes away) leaves the list at once, so the list
+// never holds a freed node.
 class TListaInstituicao {
 public:
     using TAtualizacao = std::function<void()>;
 
-    // Called whenever the list changes (the frame redraws its grid).
+    TListaInstituicao() = default;
+    ~TListaInstituicao();
+    TListaInstituicao(const TListaInstituicao &) = delete;
+    TListaInstituicao &operator=(const TListaInstituicao &) = delete;
+
+    // Called whenever the list changes (the frame redraws its grid); also
+    // while the tree frees an institution, so it reads only the list.
     TAtualizacao OnAtualizacao;
 
     // Frees the institutions first when asked (only those the tree does not
@@ -70,6 +87,11 @@ public:
     QStringList MostrarLista() const;
 
 private:
+    friend class TInstituicao;
     void Atualiza() const;
+    // Takes every entry of a freed institution out.
+    void Retira(TInstituicao *Instituicao);
+    // Drops this list from the institution unless it still shows it.
+    void Desliga(TInstituicao *Instituicao);
     std::vector<TInstituicao *> FItens;
 };

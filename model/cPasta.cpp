@@ -1,5 +1,6 @@
 #include "model/cPasta.h"
 
+#include "common/Excecoes.h"
 #include "common/Funcoes.h"
 
 #include "common/Interacao.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const QString Vazio;
+const QString MensagemValorRecusado = QStringLiteral("Valor recusado na planilha \"%1\", conta %2, coluna \"%3\": %4.");
 
 bool EhTipoPlanilha(const QString &t)
 {
@@ -469,6 +471,8 @@ void TPasta::ConectaTabelas()
 {
     for (int i = 0; i < TTabelasInfComp::NumeroTabelas; ++i)
         QObject::connect(FTabelas->Tabela(i), &TVariantGrid::EditText, FTabelas->Tabela(i), [this](int, int, const QString &) {
+            if (FArvore)
+                FArvore->SetDataChanged(true);
             if (OnPlanilhaChange)
                 OnPlanilhaChange(this);
             AtualizaPreenchida();
@@ -741,7 +745,11 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
         indiceColuna >= Colunas.Count())
         return;
     const int col = indiceColuna + ColunasFixas(), row = indiceItem + 1;
-    const QString texto = SemMilhar(valor);
+    // Nothing is written before the text is accepted.
+    QString texto;
+    if (const QString recusa = RecusaValor(indiceColuna, indiceItem, valor, &texto); !recusa.isEmpty())
+        throw EErro(MensagemValorRecusado.arg(Texto(), Itens.GetItem(indiceItem)->Cod_Exib_Formatado(),
+                                              Colunas.GetColuna(indiceColuna)->Nom_Colu, recusa));
     FPlanilha->SetCells(col, row, texto);
     if (atualizaDependentes)
         AlteracaoCelula(col, row, texto);
@@ -769,6 +777,24 @@ void TPasta::SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QS
     const QString texto = SemMilhar(valor);
     FPlanilha->SetCells(col, row, texto);
     FOldValues->SetCells(col, row, texto);
+}
+
+bool TPasta::CelulaDigitavel(int indiceColuna, int indiceItem) const
+{
+    return !FPlanilha->IsReadOnly(indiceColuna + ColunasFixas(), indiceItem + 1) && !Itens.TemFilho(indiceItem) &&
+           !ExisteDesbloqueioLinha(Itens.GetItem(indiceItem)->Cod_Exib());
+}
+
+QString TPasta::RecusaValor(int indiceColuna, int indiceItem, const QString &valor, QString *texto) const
+{
+    const TVariantGrid::TNumeroCelula numero = TVariantGrid::LeNumeroCelula(valor);
+    // The cell's kind is looked up only for a text that typing cannot give.
+    const bool digitavel = numero.Valido() && numero.AlemDaDigitacao() && FPlanilha && indiceItem >= 0 &&
+                           indiceItem < Itens.Count() && indiceColuna >= 0 && indiceColuna < Colunas.Count() &&
+                           CelulaDigitavel(indiceColuna, indiceItem);
+    if (texto)
+        *texto = numero.Texto;
+    return numero.Recusa(digitavel);
 }
 
 bool TPasta::CelulaInibida(int indiceColuna, int indiceItem) const

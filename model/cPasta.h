@@ -301,6 +301,7 @@ public:
     void InicializaPlanilha(bool processoIndicador = false);
 
     // Values by item, accumulator and column index (0-based list positions).
+    // `SetItemValue` raises EErro, changing nothing, for a text `RecusaValor` refuses.
     QString GetItemText(int indiceColuna, int indiceItem) const;
     TMoeda GetItemValue(int indiceColuna, int indiceItem) const;
     QString GetItemValue(int indiceColuna, int indiceItem, int indice) const;
@@ -313,6 +314,13 @@ public:
     // Whether an item row is read-only in the grid.
     bool LinhaSomenteLeitura(int indiceItem) const;
     bool CelulaInibida(int indiceColuna, int indiceItem) const;
+    // Whether the user types a cell's values: an editable leaf cell of a row
+    // the row-unlock table does not name (those may carry computed values).
+    bool CelulaDigitavel(int indiceColuna, int indiceItem) const;
+    // Why `SetItemValue` refuses a text for a cell, empty when it takes it
+    // (then `texto` gets the cell text): the grid's reading of a number, and
+    // in a cell the user types into, no sign and at most 13 integer digits.
+    QString RecusaValor(int indiceColuna, int indiceItem, const QString &valor, QString *texto = nullptr) const;
 
     // Complementary information (types "N" and "I").
     void InicializaSomatoriosDespesas(TMoeda somaDifEmpePagoProprias, TMoeda somaDifEmpePagoFundeb);

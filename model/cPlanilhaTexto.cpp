@@ -20,7 +20,8 @@ const QString MotivoTipo = QStringLiteral("tipo de linha desconhecido \"%1\"");
 const QString MotivoCampos = QStringLiteral("faltam campos na linha de valores");
 const QString MotivoInstituicao = QStringLiteral("código da instituição inválido \"%1\"");
 const QString MotivoPlanilha = QStringLiteral("código da planilha inválido \"%1\"");
-const QString MotivoValor = QStringLiteral("valor inválido \"%1\"");
+const QString MensagemValorRecusado =
+    QStringLiteral("Arquivo %1, linha %2: %3. Os dados da planilha \"%4\" não foram importados.");
 
 // Rows the system derives or fills; lines for them are refused.
 const QSet<QString> &CodigosRecusados()
@@ -69,18 +70,6 @@ private:
     bool FCarregou;
     bool FNomes;
 };
-
-bool EhNumero(const QString &texto)
-{
-    if (texto.isEmpty())
-        return true;
-    try {
-        ConverteTextoValor(texto);
-        return true;
-    } catch (const EConversao &) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -148,14 +137,9 @@ QStringList LinhasPlanilhaTexto(TPasta &Pasta)
 bool ExportaPastaParaArquivo(TPasta &Pasta, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                              bool ImprimeTitulo)
 {
-    if (!ExportaNodoParaArquivo(Pasta, NomeArquivo, FileExistWriteAction, ImprimeTitulo))
+    if (FileExistWriteAction == TFileExistWriteAction::fwaAbort && QFileInfo::exists(NomeArquivo))
         return false;
-    if (!QFileInfo::exists(NomeArquivo))
-        return false;
-    const QStringList linhas = LinhasPlanilhaTexto(Pasta);
-    if (!linhas.isEmpty())
-        AcrescentaLinhasTexto(NomeArquivo, linhas);
-    return true;
+    return ExportaLinhasComTitulo(Pasta, NomeArquivo, FileExistWriteAction, ImprimeTitulo, LinhasPlanilhaTexto(Pasta));
 }
 
 bool ExportaNodoOuPastaParaArquivo(TNodo &Nodo, const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
@@ -207,15 +191,17 @@ void TArquivoImportacaoPlanilhas::LeLinhas(const QStringList &Linhas, const QStr
         if (!ok)
             falha(MotivoPlanilha.arg(campos[2]));
         v.Codigo = campos[3];
+        // The form of a number here; what its cell takes when the line is imported.
         for (qsizetype k = 5; k < campos.size(); ++k) {
-            const QString valor = campos[k].trimmed();
-            if (!EhNumero(valor))
-                falha(MotivoValor.arg(campos[k]));
-            v.Valores << valor;
+            const TVariantGrid::TNumeroCelula valor = TVariantGrid::LeNumeroCelula(campos[k]);
+            if (!valor.Valido())
+                falha(valor.Recusa(false));
+            v.Valores << valor.Texto;
         }
         valores.push_back(std::move(v));
     }
     FValores = std::move(valores);
+    FNomeArquivo = nome;
     FPorPasta.clear();
     for (std::size_t i = 0; i < FValores.size(); ++i)
         FPorPasta[FValores[i].Cod_Past].push_back(i);
@@ -227,9 +213,18 @@ bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
     const bool tipoN = Pasta.Idn_Tipo_Past() == QLatin1String("N");
     if (!tipoE && !tipoN)
         return false;
-    if (tipoE)
-        Pasta.LimpaPlanilha();
+    const bool carregadas = Pasta.ListasPlanilhaCarregadas();
     const int inst = CodigoInstituicaoImportacao(Pasta);
+    // Every target row and value is settled before the folder changes. Rows
+    // sharing a display code take that code's lines in order: a line takes
+    // the first row no earlier line took, even when its values are empty,
+    // so an export read back puts every line on the row it came from.
+    struct TEscrita {
+        int Alvo;
+        QStringList Valores;
+    };
+    std::vector<TEscrita> escritas;
+    QSet<int> tomadas;
     bool recebeu = false;
     std::vector<int> indices;
     for (std::size_t posicao : FPorPasta.value(Pasta.Cod_Past)) {
@@ -243,27 +238,35 @@ bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
         const int primeiro = Pasta.Itens.GetIndexOfCodExib(codigo);
         if (primeiro < 0 || Pasta.Itens.TemFilho(primeiro))
             continue;
-        Pasta.Itens.GetIndexesOfCodExib(codigo, indices);
-        const int colunas = Pasta.Colunas.Count();
-        int alvo = -1;
-        for (int indice : indices) {
-            if (tipoN) {
-                alvo = indice;
-                break;
-            }
-            bool vazia = true;
-            for (int c = 0; c < colunas && vazia; ++c)
-                vazia = Pasta.GetItemText(c, indice).trimmed().isEmpty();
-            if (vazia) {
-                alvo = indice;
-                break;
-            }
-        }
-        if (alvo >= 0)
-            for (int c = 0; c < colunas; ++c)
-                Pasta.SetItemValue(c, alvo, c < v.Valores.size() ? v.Valores[c] : QString());
         recebeu = true;
+        Pasta.Itens.GetIndexesOfCodExib(codigo, indices);
+        int alvo = -1;
+        for (int indice : indices)
+            if (!tomadas.contains(indice)) {
+                alvo = indice;
+                break;
+            }
+        if (alvo < 0)
+            continue;
+        tomadas.insert(alvo);
+        TEscrita escrita{alvo, {}};
+        for (int c = 0; c < Pasta.Colunas.Count(); ++c) {
+            QString texto;
+            const QString recusa = Pasta.RecusaValor(c, alvo, c < v.Valores.size() ? v.Valores[c] : QString(), &texto);
+            if (!recusa.isEmpty()) {
+                if (!carregadas)
+                    Pasta.LimpaListasPlanilha();
+                throw EErro(MensagemValorRecusado.arg(FNomeArquivo, QString::number(v.Linha), recusa, Pasta.Texto()));
+            }
+            escrita.Valores << texto;
+        }
+        escritas.push_back(std::move(escrita));
     }
+    if (tipoE)
+        Pasta.LimpaPlanilha();
+    for (const TEscrita &e : escritas)
+        for (int c = 0; c < e.Valores.size(); ++c)
+            Pasta.SetItemValue(c, e.Alvo, e.Valores[c]);
     if (!recebeu)
         Pasta.LimpaListasPlanilha();
     Pasta.CalculaAcumuladores();

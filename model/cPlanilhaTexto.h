@@ -50,7 +50,8 @@ public:
     // Reads the file. False when it cannot be opened. Raises EErro naming the
     // first bad line by its number: a line of a kind other than "T", "V" or
     // "I", or a "V" line with too few fields, an institution or folder code
-    // that is not a whole number, or a value that is not a number.
+    // that is not a whole number, or a value the grid does not read as a
+    // number (`TVariantGrid::LeNumeroCelula`).
     bool Le(const QString &NomeArquivo);
     // The same over lines already read (numbered from 1).
     void LeLinhas(const QStringList &Linhas, const QString &NomeArquivo = {});
@@ -59,10 +60,14 @@ public:
 
     // Offers the lines to a folder of type "E" or "N" (other types do nothing).
     // A folder of type "E" is emptied first. Returns whether a line was taken.
+    // Rows that share a display code take that code's lines in file order.
+    // A value the target cell refuses (`TPasta::RecusaValor`) raises EErro
+    // naming its line before the folder changes.
     bool ImportaPasta(TPasta &Pasta) const;
 
 private:
     std::vector<TLinhaValor> FValores;
+    QString FNomeArquivo;
     // Positions in FValores by folder code, in file order.
     QHash<int, std::vector<std::size_t>> FPorPasta;
 };

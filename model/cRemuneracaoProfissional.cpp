@@ -163,14 +163,11 @@ QString TRemuneracaoProfissional::LinhaTexto() const
 bool TRemuneracaoProfissional::ExportaParaArquivo(const QString &NomeArquivo, TFileExistWriteAction FileExistWriteAction,
                                                   bool ImprimeTitulo) const
 {
-    if (!PreparaArquivoTexto(NomeArquivo, FileExistWriteAction))
-        return false;
+    QStringList linhas;
     if (ImprimeTitulo)
-        AcrescentaLinhasTexto(NomeArquivo, {LinhaTituloTexto({TituloRemuneracao})});
-    if (!QFileInfo::exists(NomeArquivo))
-        return false;
-    AcrescentaLinhasTexto(NomeArquivo, {LinhaTexto()});
-    return true;
+        linhas << LinhaTituloTexto({TituloRemuneracao});
+    linhas << LinhaTexto();
+    return GravaLinhasTexto(NomeArquivo, FileExistWriteAction, linhas) && QFileInfo::exists(NomeArquivo);
 }
 
 // ---------------------------------------------------------------------------

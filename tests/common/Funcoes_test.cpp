@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <random>
 
 namespace {
@@ -183,6 +185,42 @@ TEST(Funcoes, SomaTextoExata)
         total = AtualizaSomaTexto(total, QString(), u"0,10"_qs);
     EXPECT_EQ(total, "1000,00");
     EXPECT_THROW(AtualizaSomaTexto(u"x"_qs, QString(), QString()), EConversao);
+}
+
+TEST(Funcoes, SomasDivisoesEProdutosQueExcedemOLimiteLevantamErro)
+{
+    auto M = [](const char16_t *t) { return ConverteTextoValor(QString::fromUtf16(t)); };
+    const TMoeda maximo = TMoeda::DeUnidades(INT64_MAX);
+    struct Caso { const char *nome; std::function<void()> conta; };
+    const Caso casos[] = {
+        {"soma de textos", [] { AtualizaSomaTexto(u"900000000000000"_qs, u"0"_qs, u"900000000000000"_qs); }},
+        {"soma negativa", [] { AtualizaSomaTexto(u"-900000000000000"_qs, u"900000000000000"_qs, u"0"_qs); }},
+        {"divisão", [&] { CalculaDivisao(maximo, M(u"0,0001")); }},
+        {"divisão por fração", [&] { CalculaDivisao(M(u"900000000000000"), M(u"0,5")); }},
+        {"produto", [&] { (void)(M(u"900000000000000") * M(u"2")); }},
+        {"produto por inteiro", [&] { (void)(M(u"900000000000000") * std::int64_t(2)); }},
+        {"inteiro", [] { (void)TMoeda::DeInteiro(1000000000000000); }},
+        {"soma", [&] { (void)(maximo + M(u"0,0001")); }},
+        {"acumulação", [&] { TMoeda m = maximo; m += M(u"0,0001"); }},
+        {"subtração", [&] { (void)(-maximo - M(u"0,0002")); }},
+        {"acumulação negativa", [&] { TMoeda m = -maximo; m -= M(u"0,0002"); }},
+        {"troca de sinal", [] { (void)-TMoeda::DeUnidades(INT64_MIN); }},
+    };
+    for (const auto &c : casos) {
+        try {
+            c.conta();
+            ADD_FAILURE() << c.nome;
+        } catch (const EConversao &e) {
+            ADD_FAILURE() << c.nome << ": " << e.what();
+        } catch (const EErro &e) {
+            EXPECT_TRUE(e.Mensagem().contains(u"excede o maior valor monetário permitido"_qs)) << e.what();
+        }
+    }
+    // The edges themselves are exact.
+    EXPECT_EQ(AtualizaSomaTexto(u"800000000000000"_qs, u"0"_qs, u"100000000000000"_qs), "900000000000000,00");
+    EXPECT_EQ(maximo - M(u"0,0001") + M(u"0,0001"), maximo);
+    EXPECT_EQ(CalculaDivisao(maximo, maximo), M(u"1"));
+    EXPECT_EQ(M(u"-900000000000000") * M(u"0,5"), M(u"-450000000000000"));
 }
 
 TEST(Funcoes, DivisaoEIntervalo)

@@ -281,7 +281,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, AFolderCellHoldingNoNumberCountsAsZero)
     ASSERT_NE(p, nullptr);
     p->CarregaListasPlanilha();
     p->SetItemValue(1, 0, QStringLiteral("100"));
-    p->SetItemValue(1, 3, QStringLiteral("-"));   // a sign typed, no digit yet
+    p->Planilha()->SetCells(p->ColunasFixas() + 1, 4, QStringLiteral("-"));  // a sign, no digit yet
     p->SetItemValue(1, 4, QStringLiteral("10"));
 
     TDadosDemonstrativoFuncaoEducacao demonstrativo;

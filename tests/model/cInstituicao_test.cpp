@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 TEST(TInstituicao, NewCopyAndLine)
 {
     TInstituicao a;
@@ -98,4 +101,92 @@ TEST(TListaInstituicao, IndexListLookupsAndGridRows)
     lista.Limpa(false);
     EXPECT_EQ(lista.Count(), 0);
     EXPECT_EQ(a.Nom_Inst(), QStringLiteral("FUNDAÇÃO MUNICIPAL"));
+}
+
+namespace {
+
+// A tree with the indirect administration, two institutions with their
+// folders, and the frame's list of them.
+struct TListaNaArvore {
+    TMetadadosPastaMemoria loja;
+    std::unique_ptr<TArvore> arvore = std::make_unique<TArvore>();
+    TListaInstituicao lista;
+    int redesenhos = 0;
+
+    TListaNaArvore()
+    {
+        loja.AdicionaPasta(ArvoreTeste::Pasta("I", 1, 3, 10, "E", QStringLiteral("Receitas da Instituição"), "R"));
+        arvore->SetMetadados(&loja);
+        arvore->ConfiguracaoDeclaracao().InstituicaoAdministracaoIndireta = true;
+        arvore->Inicializa(2020, 1, QStringLiteral("M"));
+        arvore->InicializaPastas();
+        for (const char *nome : {"Fundação", "Autarquia"}) {
+            auto inst = std::make_unique<TInstituicao>();
+            inst->SetNom_Inst(QString::fromUtf8(nome));
+            inst->SetNum_Nive(2);
+            lista.Adiciona(inst.get());
+            arvore->InsereInstituicao(std::move(inst));
+        }
+        lista.OnAtualizacao = [this] {
+            ++redesenhos;
+            lista.MostrarLista();  // the frame reads the names as the list changes
+        };
+    }
+};
+
+}  // namespace
+
+TEST(TListaInstituicao, FollowsTheTreeWhenItFreesTheInstitutions)
+{
+    const struct {
+        const char *caso;
+        std::function<void(TListaNaArvore &)> acao;
+        int restam;
+    } casos[] = {
+        {"indirect administration deleted",
+         [](TListaNaArvore &t) {
+             t.arvore->ConfiguracaoDeclaracao().InstituicaoAdministracaoIndireta = false;
+             t.arvore->InicializaPastas();
+             ASSERT_EQ(t.arvore->GetNodo(TTipoNodo::tnAdmIndireta), nullptr);
+         },
+         0},
+        {"rebuild", [](TListaNaArvore &t) { t.arvore->InicializaPastas(); }, 0},
+        {"institutions deleted", [](TListaNaArvore &t) { t.arvore->ExcluiInstituicoes(false); }, 0},
+        {"new tree", [](TListaNaArvore &t) { t.arvore->Inicializa(2020, 2, QStringLiteral("M")); }, 0},
+        {"tree freed", [](TListaNaArvore &t) { t.arvore.reset(); }, 0},
+        {"one node deleted",
+         [](TListaNaArvore &t) { t.arvore->Exclui(t.arvore->GetIndexOfNodo(t.lista.GetInstituicao(0))); }, 1},
+    };
+    for (const auto &c : casos) {
+        TListaNaArvore t;
+        ASSERT_EQ(t.lista.Count(), 2) << c.caso;
+        c.acao(t);
+        // Reads every entry's name: a freed node shows under AddressSanitizer.
+        EXPECT_EQ(t.lista.IndexOfInstituicao(QStringLiteral("Fundação")), -1) << c.caso;
+        ASSERT_EQ(t.lista.Count(), c.restam) << c.caso;
+        EXPECT_GT(t.redesenhos, 0) << c.caso;
+        if (c.restam == 0) {
+            EXPECT_EQ(t.lista.MostrarLista(), QStringList{QString()}) << c.caso;
+        } else {
+            EXPECT_EQ(t.lista.GetInstituicao(0)->Nom_Inst(), QStringLiteral("Autarquia")) << c.caso;
+            EXPECT_GT(t.arvore->GetIndexOfNodo(t.lista.GetInstituicao(0)), 0) << c.caso;
+        }
+    }
+}
+
+TEST(TListaInstituicao, AListGoneBeforeTheTreeOrTakenOutOfItLeavesNoTrace)
+{
+    TListaNaArvore t;
+    {
+        TListaInstituicao outra;
+        outra.Adiciona(t.lista.GetInstituicao(1));
+        outra.Adiciona(t.lista.GetInstituicao(1));
+        outra.Exclui(0);  // still shown once
+        t.lista.Exclui(0);
+        t.lista.Limpa(false);
+        EXPECT_EQ(outra.Count(), 1);
+    }
+    // Both lists are gone or empty: freeing the nodes reaches neither.
+    t.arvore.reset();
+    EXPECT_EQ(t.lista.Count(), 0);
 }

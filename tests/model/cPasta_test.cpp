@@ -1,5 +1,6 @@
 #include "model/cPasta.h"
 
+#include "common/Excecoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "common/VariantGrid.h"
@@ -68,7 +69,7 @@ TEST_F(TPastaTeste, LeafEditsKeepEveryAncestorTheExactSumOfItsChildren)
     QRandomGenerator rnd(7);
     for (int n = 0; n < 2000; ++n) {
         const int leaf = std::array{2, 3, 4}[rnd.bounded(3)];
-        const qint64 unidades = rnd.bounded(2000000000) - 1000000000;
+        const qint64 unidades = rnd.bounded(2000000000);
         QString texto = TMoeda::DeUnidades(unidades).Texto(4);
         if (n % 7 == 0)
             texto.clear();
@@ -81,6 +82,61 @@ TEST_F(TPastaTeste, LeafEditsKeepEveryAncestorTheExactSumOfItsChildren)
     EXPECT_EQ(pasta->GetItemValue(0, 0), a + b + c);
     // The accumulator keeps the two decimals of the money form.
     EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::Le((a + b + c).Texto(2)).value());
+}
+
+TEST_F(TPastaTeste, SetItemValueTakesWhatTheGridTakesAndRefusesTheRestChangingNothing)
+{
+    pasta->SetItemValue(0, 2, QStringLiteral("40"));
+    pasta->SetItemValue(0, 4, QStringLiteral("2"));
+    const struct { const char *valor, *motivo; } recusados[] = {
+        {"-5", "valor negativo \"-5\""},
+        {"-0,01", "valor negativo"},
+        {"12345678901234", "mais de 13 dígitos na parte inteira"},
+        {"1,23456", "mais de 4 casas decimais"},
+        {"1234.56", "valor inválido \"1234.56\""},  // never read as 123456
+        {"12.34", "valor inválido"},
+        {"1.2345", "valor inválido"},
+        {"1,2,3", "valor inválido"},
+        {"abc", "valor inválido"},
+        {"12abc", "valor inválido"},
+        {"-", "valor inválido"},
+        {"+5", "valor inválido"},
+        {"1e5", "valor inválido"},
+        {"99999999999999999999", "acima do maior valor permitido"},
+    };
+    for (const auto &r : recusados) {
+        try {
+            pasta->SetItemValue(0, 2, QString::fromUtf8(r.valor));
+            ADD_FAILURE() << r.valor;
+        } catch (const EErro &e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(r.motivo))) << e.what();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("\"Despesas\", conta 3.31.00.00.00.00, coluna "
+                                                             "\"Despesa Empenhada\""))) << e.what();
+        }
+        EXPECT_EQ(T(0, 2), QStringLiteral("40")) << r.valor;
+        EXPECT_EQ(pasta->OldValues()->Cells(1, 3), QStringLiteral("40")) << r.valor;
+        EXPECT_EQ(T(0, 0), QStringLiteral("42")) << r.valor;
+        EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::DeInteiro(42)) << r.valor;
+    }
+    // What is taken is stored as it reads: trimmed, without thousand separators.
+    const struct { const char *valor, *celula; } aceitos[] = {
+        {"1.234,56", "1234,56"}, {" 7 ", "7"},     {"0,125", "0,125"}, {"1234,5678", "1234,5678"},
+        {",5", ",5"},            {"5,", "5,"},     {",", ","},         {"9999999999999,99", "9999999999999,99"},
+        {"0000000000000012", "0000000000000012"},  {"  ", ""},         {"", ""},
+    };
+    for (const auto &a : aceitos) {
+        ASSERT_NO_THROW(pasta->SetItemValue(0, 2, QString::fromUtf8(a.valor))) << a.valor;
+        EXPECT_EQ(T(0, 2), QString::fromUtf8(a.celula)) << a.valor;
+        EXPECT_EQ(pasta->GetItemValue(0, 1), pasta->GetItemValue(0, 2)) << a.valor;
+    }
+
+    // A parent row and a read-only row hold computed values: a sign and any size.
+    pasta->SetItemValue(0, 1, QStringLiteral("-12345678901234,5"), false);
+    EXPECT_EQ(T(0, 1), QStringLiteral("-12345678901234,5"));
+    ASSERT_TRUE(pasta->Planilha()->IsReadOnly(1, 1));
+    pasta->SetItemValue(0, 0, QStringLiteral("-3"), false);
+    EXPECT_EQ(T(0, 0), QStringLiteral("-3"));
+    EXPECT_THROW(pasta->SetItemValue(0, 0, QStringLiteral("1234.56"), false), EErro);
 }
 
 TEST_F(TPastaTeste, SilentWriteLeavesAncestorsAndAccumulatorsUntilTheNextChain)
@@ -359,6 +415,23 @@ TEST_F(TInfComplTeste, ChangingOneRowRefreshesOnlyTheRowsThatDependOnIt)
     EXPECT_EQ(V("41"), QStringLiteral("105,5"));
 }
 
+TEST_F(TInfComplTeste, DerivedRowsTakeNegativeValuesEvenWhenUnlocked)
+{
+    loja.AdicionaDesbloqueio({2020, 1, 35, 350010, QStringLiteral("431")});
+    Monta(2);
+    ASSERT_FALSE(pasta->LinhaSomenteLeitura(I("431")));
+    ASSERT_TRUE(pasta->LinhaSomenteLeitura(I("432")));
+    Escreve("31", "10");
+    Escreve("2", "4");
+    EXPECT_EQ(V("431"), QStringLiteral("-10,00"));
+    EXPECT_EQ(V("432"), QStringLiteral("-4,00"));
+    EXPECT_EQ(V("43"), QStringLiteral("-14"));
+    Escreve("431", "-1");
+    EXPECT_EQ(V("431"), QStringLiteral("-1"));
+    EXPECT_THROW(Escreve("31", "-1"), EErro);
+    EXPECT_EQ(V("31"), QStringLiteral("10"));
+}
+
 TEST_F(TInfComplTeste, DerivedRowsLandOnTheirOwnRowsWhateverTheOrderNumbers)
 {
     // Order numbers from 1: the row at position "order number" of "3" is "31".
@@ -415,6 +488,32 @@ TEST(TTabelasInfComp, TablesShownByClass)
     EXPECT_EQ(p.GetInfComplementarValue(TTabelaInfComplementar::ticRepassesPatronais, 1, 9), TMoeda());
     p.LimpaPlanilha();
     EXPECT_FALSE(p.Preenchida());
+}
+
+TEST(TTabelasInfComp, AnEditOfAnyTableMarksTheDeclarationChanged)
+{
+    TMetadadosPastaMemoria loja;
+    loja.AdicionaPasta(Pasta("D", 1, 2, 1, "I", "Quadro", "D", QStringLiteral("F")));
+    TArvore arvore;
+    arvore.SetMetadados(&loja);
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InicializaPastas();
+    TPasta *p = arvore.GetPasta(arvore.IndexOfCodPast(1));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->TabelasInfComp(), nullptr);
+    int avisos = 0;
+    QObject::connect(&arvore, &TArvore::DataChange, [&] { ++avisos; });
+    for (int t = 0; t < TTabelasInfComp::NumeroTabelas; ++t) {
+        arvore.SetDataChanged(false);
+        avisos = 0;
+        TVariantGrid *g = p->TabelasInfComp()->Tabela(t);
+        ASSERT_TRUE(g->SetEditText(1, 1, QStringLiteral("3"))) << t;
+        EXPECT_TRUE(arvore.DataChanged()) << t;
+        EXPECT_EQ(avisos, 1) << t;
+        arvore.SetDataChanged(false);
+        ASSERT_TRUE(g->Esvazia(1, 1)) << t;
+        EXPECT_TRUE(arvore.DataChanged()) << t;
+    }
 }
 
 TEST(TInfComplLoja, EveryDerivedRowOfTheSampleFolderFollowsItsFormula)

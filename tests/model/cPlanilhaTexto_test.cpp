@@ -10,9 +10,13 @@
 #include "model/cRemuneracaoProfissional.h"
 #include "support/ArvoreTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace ArvoreTeste;
 
@@ -161,6 +165,9 @@ TEST_F(TPlanilhaTextoTeste, ABadLineIsReportedByNumberAndNothingChanges)
     despesa->SetItemValue(0, 1, QStringLiteral("5"));
     const struct { const char *linha, *motivo; } casos[] = {
         {"V;1;2;21;x;abc", "valor inválido \"abc\""},
+        {"V;1;2;21;x;1234.56", "valor inválido \"1234.56\""},  // never read as 123456
+        {"V;1;2;21;x;1;1,23456", "valor com mais de 4 casas decimais \"1,23456\""},
+        {"V;1;2;21;x;99999999999999999999", "acima do maior valor permitido"},
         {"V;1;2;21", "faltam campos"},
         {"V;x;2;21;x;1", "código da instituição inválido"},
         {"V;1;;21;x;1", "código da planilha inválido"},
@@ -180,7 +187,123 @@ TEST_F(TPlanilhaTextoTeste, ABadLineIsReportedByNumberAndNothingChanges)
     }
 }
 
-TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValues)
+TEST_F(TPlanilhaTextoTeste, AValueItsCellRefusesStopsTheFolderBeforeItChanges)
+{
+    despesa->SetItemValue(0, 1, QStringLiteral("5"));
+    const struct { const char *linha, *motivo; } casos[] = {
+        {"V;1;2;22;x;-1", "linha 2: valor negativo \"-1\""},
+        {"V;1;2;22;x;1;12345678901234", "linha 2: valor com mais de 13 dígitos na parte inteira \"12345678901234\""},
+    };
+    for (const auto &c : casos) {
+        Escreve({QStringLiteral("V;1;2;21;x;1;1"), QString::fromUtf8(c.linha)});
+        try {
+            ImportaPastaDeArquivo(*despesa, arquivo);
+            ADD_FAILURE() << c.linha;
+        } catch (const EErro &e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.motivo))) << e.what();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Os dados da planilha \"Despesas; Ensino\" não foram importados")))
+                << e.what();
+        }
+        EXPECT_EQ(Linha(despesa, 1), (QStringList{QStringLiteral("5"), QString()})) << c.linha;
+        EXPECT_EQ(Linha(despesa, 2), (QStringList{QString(), QString()})) << c.linha;
+    }
+    // A folder whose lists the import loaded is left unloaded.
+    Escreve({QStringLiteral("V;1;5;7;x;-1")});
+    EXPECT_THROW(ImportaPastaDeArquivo(*infComp, arquivo), EErro);
+    EXPECT_FALSE(infComp->ListasPlanilhaCarregadas());
+    // Lines the folder does not take do not count: a parent row, a derived row.
+    Escreve({QStringLiteral("V;1;2;2;x;-7;-7"), QStringLiteral("V;1;2;21;x;1;1"), QStringLiteral("V;1;5;411;x;-8"),
+             QStringLiteral("V;1;5;7;x;9")});
+    ASSERT_TRUE(ImportaPastaDeArquivo(*despesa, arquivo));
+    EXPECT_EQ(Linha(despesa, 1), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    ASSERT_TRUE(ImportaPastaDeArquivo(*infComp, arquivo));
+    EXPECT_EQ(infComp->GetItemText(0, 1), QStringLiteral("9"));
+}
+
+TEST_F(TPlanilhaTextoTeste, RowsSharingACodeGetBackTheirOwnValuesEvenBesideAnEmptyOne)
+{
+    // Code 3 has two rows: the first stays empty, the second holds values.
+    despesa->SetItemValue(0, 4, QStringLiteral("7"));
+    despesa->SetItemValue(1, 4, QStringLiteral("8,5"));
+    ASSERT_TRUE(ExportaPastaParaArquivo(*despesa, arquivo, TFileExistWriteAction::fwaRewrite, true));
+    despesa->SetItemValue(0, 3, QStringLiteral("1"));
+    ASSERT_TRUE(ImportaPastaDeArquivo(*despesa, arquivo));
+    EXPECT_EQ(Linha(despesa, 3), (QStringList{QString(), QString()}));
+    EXPECT_EQ(Linha(despesa, 4), (QStringList{QStringLiteral("7"), QStringLiteral("8,5")}));
+}
+
+TEST_F(TPlanilhaTextoTeste, AFileWithTheUtf8ByteOrderMarkIsRead)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBFV;1;2;21;Sal\xC3\xA1rios;1,25;2\r\nV;1;2;22;x;3\r\n");
+    f.close();
+    QStringList linhas;
+    ASSERT_TRUE(LeLinhasTexto(arquivo, linhas));
+    EXPECT_EQ(linhas.value(0), QStringLiteral("V;1;2;21;Salários;1,25;2"));
+    ASSERT_TRUE(ImportaPastaDeArquivo(*despesa, arquivo));
+    EXPECT_EQ(Linha(despesa, 1), (QStringList{QStringLiteral("1,25"), QStringLiteral("2")}));
+    EXPECT_EQ(Linha(despesa, 2), (QStringList{QStringLiteral("3"), QString()}));
+    // Without the mark the bytes are the system code page.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("T;Sal\xE1rios\r\n");
+    f.close();
+    ASSERT_TRUE(LeLinhasTexto(arquivo, linhas));
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("T;Salários")});
+}
+
+TEST_F(TPlanilhaTextoTeste, ARewriteThatFailsKeepsTheOldFileWhole)
+{
+    despesa->SetItemValue(0, 1, QStringLiteral("10,5"));
+    ASSERT_TRUE(ExportaPastaParaArquivo(*despesa, arquivo, TFileExistWriteAction::fwaRewrite, true));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    ASSERT_GT(antes.size(), 200);
+
+    // Writes beyond 64 bytes fail, as on a full disk.
+    struct TLimite {
+        rlimit anterior{};
+        void (*sinal)(int) = signal(SIGXFSZ, SIG_IGN);
+        TLimite()
+        {
+            getrlimit(RLIMIT_FSIZE, &anterior);
+            rlimit r = anterior;
+            r.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        ~TLimite()
+        {
+            setrlimit(RLIMIT_FSIZE, &anterior);
+            signal(SIGXFSZ, sinal);
+        }
+    };
+    despesa->SetItemValue(0, 1, QStringLiteral("99"));
+    {
+        TLimite limite;
+        EXPECT_THROW(ExportaPastaParaArquivo(*despesa, arquivo, TFileExistWriteAction::fwaRewrite, true), EErro);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("planilhas.csv")});
+
+    // A rewrite that succeeds holds only the new lines.
+    ASSERT_TRUE(ExportaPastaParaArquivo(*despesa, arquivo, TFileExistWriteAction::fwaRewrite, false));
+    QStringList linhas;
+    ASSERT_TRUE(LeLinhasTexto(arquivo, linhas));
+    EXPECT_EQ(linhas.size(), 7);
+    EXPECT_EQ(linhas.value(2), QStringLiteral("V;1;2;2.1;\"Salários; ativos\";99;"));
+}
+
+namespace {
+
+// Fills the sample declaration's writable leaf cells with distinct values,
+// leaving empty, when asked, the first of the rows that share a display code
+// (the FUNDEB 60% rows beside their 40% rows); exports it, clears it, imports
+// the file and compares every value.
+void VoltaDaExportacao(bool primeiraRepetidaVazia)
 {
     TMetadadosPastaMemoria loja;
     loja.CarregaFontes(PastaFontes());
@@ -202,8 +325,7 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
         ASSERT_GT(arvore.InsereInstituicao(std::move(inst)), 0);
     }
 
-    // Fill every writable leaf cell of every entry folder with a distinct value.
-    int n = 0;
+    int n = 0, repetidas = 0;
     for (int i = 0; i < arvore.Count(); ++i) {
         TPasta *p = arvore.GetPasta(i);
         if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")) ||
@@ -215,6 +337,12 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
             if (p->Itens.TemFilho(k) || p->LinhaSomenteLeitura(k) ||
                 CodigoRecusadoImportacao(p->Itens.GetItem(k)->Cod_Exib()))
                 continue;
+            std::vector<int> mesmoCodigo;
+            p->Itens.GetIndexesOfCodExib(p->Itens.GetItem(k)->Cod_Exib(), mesmoCodigo);
+            if (primeiraRepetidaVazia && mesmoCodigo.size() > 1 && mesmoCodigo.front() == k) {
+                ++repetidas;
+                continue;
+            }
             for (int c = 0; c < p->Colunas.Count(); ++c) {
                 ++n;
                 p->SetItemValue(c, k, QStringLiteral("%1,%2").arg(n).arg(n % 100, 2, 10, QChar(u'0')));
@@ -222,6 +350,7 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
         }
     }
     ASSERT_GT(n, 100);
+    ASSERT_EQ(repetidas > 0, primeiraRepetidaVazia);
     auto retrato = [&arvore] {
         QStringList r;
         for (int i = 0; i < arvore.Count(); ++i) {
@@ -266,4 +395,16 @@ TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValue
         if (depois[i] != antes[i])
             diferencas << antes[i] + QStringLiteral(" -> ") + depois[i];
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.mid(0, 20).join(u'\n').toStdString();
+}
+
+}  // namespace
+
+TEST(cPlanilhaTextoLoja, ExportThenImportOfTheSampleDeclarationGivesTheSameValues)
+{
+    VoltaDaExportacao(false);
+}
+
+TEST(cPlanilhaTextoLoja, AnEmptyFundebSixtyPercentRowKeepsTheFortyPercentValuesOnTheirRow)
+{
+    VoltaDaExportacao(true);
 }
