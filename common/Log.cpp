@@ -73,22 +73,6 @@ const QString MensagemFalhaLog = QStringLiteral(
 
 }  // namespace
 
-QString ArquivoPrograma()
-{
-    static const QString arquivo = [] {
-        QString a = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        if (a.isEmpty() && QCoreApplication::instance())
-            a = QCoreApplication::applicationFilePath();
-        return a;
-    }();
-    return arquivo;
-}
-
-QString NomeArquivoPrograma()
-{
-    return QStringLiteral(ORVAK_NOME_PROGRAMA);
-}
-
 QString DiretorioPrograma()
 {
     const TCaminhos &c = Caminhos();
@@ -185,6 +169,14 @@ void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool
             MostraMensagemErro(aviso);
     } catch (...) {
     }
+}
+
+bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha)
+{
+    const bool ok = QFile::remove(Arquivo);
+    if (!ok && RegistraFalha)
+        RegistraLog(QStringLiteral("Não foi possível excluir o arquivo %1.").arg(Arquivo));
+    return ok;
 }
 
 bool ResizeFile(const QString &Arquivo, int Blocos)

@@ -7,8 +7,7 @@
 // folder; when it cannot be written, what the program writes (declarations,
 // log, ini, proxy settings, copies of the store) goes to the per-user data
 // folder instead. Both end with "/".
-QString ArquivoPrograma();          // the executable's path
-QString NomeArquivoPrograma();      // the program file's name with its extension
+// The executable's path and name are in Sistema.
 QString DiretorioPrograma();
 QString DiretorioDadosUsuario();
 QString DiretorioGravacao();        // the program folder, or the user's data folder when it is read-only
@@ -31,6 +30,8 @@ void RegistraLog(const QString &Mensagem);
 void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool Silent);
 // The line RegistraLogArquivo writes, without its line end.
 QString LinhaLog(const QString &Mensagem);
+// Deletes the file; a failure is written to the program log when RegistraFalha.
+bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha);
 // Cuts a log larger than 2 MiB to its last Blocos * 2048 bytes; the trimmed
 // copy replaces the log in one rename.
 bool ResizeFile(const QString &Arquivo, int Blocos);
