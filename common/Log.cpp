@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Interacao.h"
+#include "common/PerfilIni.h"
 #include "common/Sistema.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -220,8 +220,9 @@ bool ResizeFile(const QString &Arquivo, int Blocos)
 
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao, const QString &arquivo)
 {
-    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
-    return ini.value(secao + u'/' + chave, padrao);
+    const TPerfilIni ini(arquivo.isEmpty() ? ArquivoIni() : arquivo);
+    const std::optional<QString> v = ini.Valor(secao, chave);
+    return v ? QVariant(*v) : padrao;
 }
 
 int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo)
@@ -233,19 +234,13 @@ int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const Q
 
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo)
 {
-    // An unquoted value with commas is read as a list; it is one text here.
-    const QVariant v = LeIni(secao, chave, padrao, arquivo);
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(u',');
-    return v.toString();
+    return LeIni(secao, chave, padrao, arquivo).toString();
 }
 
 bool GravaIni(const QString &secao, const QString &chave, const QVariant &valor, const QString &arquivo)
 {
-    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
+    TPerfilIni ini(arquivo.isEmpty() ? ArquivoIni() : arquivo);
     // Flags are written "1" and "0", the form of the program's ini files.
-    const bool logico = valor.typeId() == QMetaType::Bool;
-    ini.setValue(secao + u'/' + chave, logico ? QVariant(valor.toBool() ? 1 : 0) : valor);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    const QString texto = valor.typeId() == QMetaType::Bool ? QString(valor.toBool() ? u'1' : u'0') : valor.toString();
+    return ini.DefineValor(secao, chave, texto) && ini.Grava();
 }

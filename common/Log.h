@@ -36,8 +36,9 @@ bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha);
 // copy replaces the log in one rename.
 bool ResizeFile(const QString &Arquivo, int Blocos);
 
-// Settings-file values (ArquivoIni() when arquivo is empty); GravaIni writes
-// flags as "1" and "0".
+// Settings-file values (ArquivoIni() when arquivo is empty), read and written
+// as TPerfilIni does; GravaIni writes flags as "1" and "0", and false when the
+// file could not be read or written (an unreadable file is left alone).
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao = {}, const QString &arquivo = {});
 int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo = {});
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo = {});
