@@ -13,6 +13,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 struct TCaminhos {
@@ -66,6 +71,35 @@ void Calcula()
     c.Ini = c.Gravacao + NomeBase() + QStringLiteral(".ini");
     QDir().mkpath(c.Gravacao + QStringLiteral("log"));
     c.Prontos = true;
+}
+
+// Appends the bytes in one piece or not at all: a write cut short (a full
+// disk) is taken back. Empty on success, else the system's error text.
+QString AcrescentaLinha(const QString &arquivo, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    qint64 escritos = 0;
+    int erro = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, std::size_t(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            erro = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        escritos += n;
+    }
+    if (erro != 0 && escritos > 0) {
+        const off_t fim = ::lseek(fd, 0, SEEK_CUR);
+        if (fim >= escritos)
+            (void)::ftruncate(fd, fim - escritos);
+    }
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    return erro == 0 ? QString() : QString::fromLocal8Bit(std::strerror(erro));
 }
 
 const QString MensagemFalhaLog = QStringLiteral(
@@ -145,17 +179,7 @@ void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool
     QString erro;
     try {
         linha = LinhaLog(Mensagem);
-        QFile f(ArquivoLog);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            erro = f.errorString();
-        } else {
-            const QByteArray bytes = ParaCodePage(linha + QStringLiteral("\r\n"));
-            if (f.write(bytes) != bytes.size())
-                erro = f.errorString();
-            f.close();
-            if (erro.isEmpty() && f.error() != QFileDevice::NoError)
-                erro = f.errorString();
-        }
+        erro = AcrescentaLinha(ArquivoLog, ParaCodePage(linha + QStringLiteral("\r\n")));
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }

@@ -117,6 +117,35 @@ TEST_F(Log, FalhaAoRegistrar)
     EXPECT_TRUE(log.contains(u";outra)"_qs));
 }
 
+TEST_F(Log, LinhaInteiraOuNada)
+{
+    // The disk fills up in the middle of the line (writes beyond 64 KiB fail,
+    // for root too): the part written is taken back.
+    const QString log = Caminho(u"x.csv"_qs);
+    const QByteArray antes = Padrao(65536 - 20) + "\r\n";
+    Grava(log, antes);
+    struct rlimit anterior;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &anterior), 0);
+    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = anterior;
+    limite.rlim_cur = 65536;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    RegistraLogArquivo(u"uma mensagem que não cabe no que resta do disco"_qs, log, false);
+    RegistraLogArquivo(u"curta"_qs, log, true);
+    ::setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_EQ(Le(log), antes);
+    ASSERT_EQ(FInteracao.Registros().size(), 1u);
+    EXPECT_TRUE(FInteracao.Registros()[0].Texto.endsWith(u";uma mensagem que não cabe no que resta do disco)"_qs));
+
+    // With room, the line is there whole.
+    RegistraLogArquivo(u"curta"_qs, log, false);
+    const QByteArray depois = Le(log);
+    ASSERT_TRUE(depois.startsWith(antes));
+    EXPECT_TRUE(depois.endsWith(";curta\r\n"));
+    EXPECT_EQ(depois.count("\r\n"), 2);
+}
+
 TEST_F(Log, ResizeFileCortaSoAcimaDoLimite)
 {
     const QString log = Caminho(u"grande.csv"_qs);
