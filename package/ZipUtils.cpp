@@ -285,6 +285,11 @@ void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio)
 
 void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta)
 {
-    if (!Pasta.Valido())
+    ExigeDiretorioTemporario(Pasta.Caminho());
+}
+
+void ExigeDiretorioTemporario(const QString &Pasta)
+{
+    if (Pasta.isEmpty())
         throw EErro(QStringLiteral("Não foi possível criar o diretório temporário do programa."));
 }

@@ -31,3 +31,5 @@ void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio);
 
 // Stops a package routine with its error when its temporary folder could not be made.
 void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta);
+// The same for a folder path, empty when it could not be made.
+void ExigeDiretorioTemporario(const QString &Pasta);

@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "package/ExtracaoArquivo.h"
+#include "package/ZipUtils.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
 #include "table/TabelaDados.h"
@@ -47,7 +48,8 @@ QString ComBarra(const QString &dir)
 }
 
 // The store was made on a file system that ignores case: a package asked
-// for in other letters is the file of that name in any case.
+// for in other letters is the file of that name in any case. The store test
+// and every extraction find their packages by this one rule.
 QString NomeNaPasta(const QString &dir, const QString &nome)
 {
     if (QFileInfo::exists(dir + nome))
@@ -79,7 +81,10 @@ TControleMetadados::TControleMetadados(const QString &DirMetadados, const QStrin
     const QString p = QStringLiteral("Criação Metadados - ");
     FDirMetadados = ComBarra(DirMetadados);
     Log(p, QStringLiteral("Diretório"), ArquivoLog, Silent);
-    FDirSaida = DiretorioTemporario.isEmpty() ? CriaDiretorioTemporario() : ComBarra(DiretorioTemporario);
+    // Without its own folder the controller would work in the current one.
+    FDirSaida = DiretorioTemporario.isEmpty() ? CriaDiretorioTemporario()
+                                              : ComBarra(QFileInfo(DiretorioTemporario).absoluteFilePath());
+    ExigeDiretorioTemporario(FDirSaida);
     Log(p, QStringLiteral("Diretório = ") + FDirSaida, ArquivoLog, Silent);
     Log(p, QStringLiteral("Criando o ClientDataSet"), ArquivoLog, Silent);
     FcdsMetadados = std::make_unique<TTabela>(QStringLiteral("cdsMetadados"));
@@ -107,6 +112,11 @@ void TControleMetadados::RecarregaIndice()
     FcdsMetadados->Close();
     FcdsMetadados->SetFileName(ObtemArquivoXML(ArquivoIndice));
     FcdsMetadados->Open();
+}
+
+QString TControleMetadados::CaminhoPacote(const QString &Pacote) const
+{
+    return FDirMetadados + NomeNaPasta(FDirMetadados, Pacote);
 }
 
 void TControleMetadados::SetDirMetadados(const QString &dir) { FDirMetadados = ComBarra(dir); }
@@ -140,12 +150,12 @@ void TControleMetadados::TestaChecksumArquivo(const QString &Arquivo, const QStr
     throw EErro(linhas.join(u'\n'));
 }
 
-void TControleMetadados::Testa(int Ano, int Periodo, const QString &Tipo)
+void TControleMetadados::Testa(int Ano, int, const QString &Tipo)
 {
     TTabela &idx = *FcdsMetadados;
     idx.SetFiltered(false);
     for (idx.First(); !idx.Eof(); idx.Next())
-        TestaChecksumArquivo(FDirMetadados + idx.FieldByName(QStringLiteral("ARQUIVO")).AsString(), {}, true,
+        TestaChecksumArquivo(CaminhoPacote(idx.FieldByName(QStringLiteral("ARQUIVO")).AsString()), {}, true,
                              idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                              idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
 
@@ -153,10 +163,10 @@ void TControleMetadados::Testa(int Ano, int Periodo, const QString &Tipo)
     parametro.SetFileName(ObtemArquivoXML(ArquivoParametro));
     parametro.Open();
     parametro.First();
+    // One store serves every period of its year: the period is not compared.
     const bool anoDifere = parametro.FieldByName(QStringLiteral("NUM_ANO")).AsInteger() != Ano;
-    const bool periodoDifere = parametro.FieldByName(QStringLiteral("NUM_PERI")).AsInteger() != Periodo;
     const bool tipoDifere = parametro.FieldByName(QStringLiteral("IDN_TIPO")).AsString() != Tipo;
-    if (anoDifere && periodoDifere && tipoDifere)
+    if (anoDifere || tipoDifere)
         throw EErro(QStringLiteral("Não foram encontrados arquivos de metadados válidos para esta versão do Orvak. ")
                     + Reinstale);
     FVersao = parametro.FieldByName(QStringLiteral("NUM_VERS_META")).AsString();
@@ -183,7 +193,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
     // 1. The package must be in the store.
     log(QStringLiteral("Verificando se o pacote existe - Diretório = ") + FDirMetadados + QStringLiteral(" Pacote = ")
         + ArquivoPacote);
-    const QString origem = FDirMetadados + NomeNaPasta(FDirMetadados, ArquivoPacote);
+    const QString origem = CaminhoPacote(ArquivoPacote);
     if (!QFileInfo(origem).isFile()) {
         log(QStringLiteral("O arquivo não existe"));
         NaoEncontrado(FDirMetadados + ArquivoPacote);
@@ -201,7 +211,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         if (TestarArquivo) {
             log(QStringLiteral("Testando a informação"));
             const QString listado = idx.FieldByName(QStringLiteral("ARQUIVO")).AsString();
-            TestaChecksumArquivo(FDirMetadados + NomeNaPasta(FDirMetadados, listado), ArquivoLog, Silent,
+            TestaChecksumArquivo(CaminhoPacote(listado), ArquivoLog, Silent,
                                  idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                                  idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
             log(QStringLiteral("Testado a informação"));
@@ -230,7 +240,9 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         if (FDirSaida.isEmpty() || !QDir().mkpath(FDirSaida)) {
             log(QStringLiteral("O diretório não existe"));
             log(QStringLiteral("Criar um diretório temporário"));
-            FDirSaida = CriaDiretorioTemporario();
+            const QString novo = CriaDiretorioTemporario();
+            ExigeDiretorioTemporario(novo);
+            FDirSaida = novo;
             log(QStringLiteral("Diretório temporário criado = ") + FDirSaida);
             destino = FDirSaida + ArquivoPacote;
         }
@@ -270,7 +282,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
 
     log(QStringLiteral("Verificando se existe o arquivo - Diretório ") + FDirMetadados + QStringLiteral(" Arquivo ")
         + ArquivoPacote);
-    const QString origem = FDirMetadados + NomeNaPasta(FDirMetadados, ArquivoPacote);
+    const QString origem = CaminhoPacote(ArquivoPacote);
     if (!QFileInfo(origem).isFile()) {
         log(QStringLiteral("O arquivo não existe ") + FDirMetadados + ArquivoPacote);
         NaoEncontrado(FDirMetadados + ArquivoPacote);
@@ -282,13 +294,13 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
             throw EErro(QStringLiteral("O arquivo %1 não é um arquivo de metadados.").arg(ArquivoPacote));
         log(QStringLiteral("Checando o CheckSum"));
         const QString listado = idx.FieldByName(QStringLiteral("ARQUIVO")).AsString();
-        TestaChecksumArquivo(FDirMetadados + NomeNaPasta(FDirMetadados, listado), {}, true,
+        TestaChecksumArquivo(CaminhoPacote(listado), {}, true,
                              idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                              idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
     }
     log(QStringLiteral("Copia o arquivo para o diretório temporário"));
-    if (!QDir(FDirSaida).exists())
-        QDir().mkpath(FDirSaida);
+    if (!QDir(FDirSaida).exists() && !QDir().mkpath(FDirSaida))
+        CopiaFalhou(origem, FDirSaida, errno);
     const QString destino = FDirSaida + ArquivoPacote;
     errno = 0;
     if (QFileInfo::exists(destino))

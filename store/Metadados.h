@@ -13,7 +13,8 @@ class TTabela;
 class TControleMetadados {
 public:
     // DirSaida is DiretorioTemporario, or a new temporary folder when it is
-    // empty; it is deleted with its content by the destructor. Opens the index.
+    // empty; it is deleted with its content by the destructor. Without that
+    // folder the controller refuses (EErro). Opens the index.
     TControleMetadados(const QString &DirMetadados, const QString &ArquivoLog = {},
                        const QString &DiretorioTemporario = {}, bool Silent = false);
     ~TControleMetadados();
@@ -30,8 +31,11 @@ public:
     void RecarregaIndice();
 
     // Checks every package of the index and the parameter table; refused
-    // only when its year, period and type all differ from the given ones.
+    // when its year or its type differs from the given ones (one store
+    // serves every period of its year, so the period is not compared).
     void Testa(int Ano, int Periodo, const QString &Tipo);
+    // The path of a package in the store, found ignoring letter case.
+    QString CaminhoPacote(const QString &Pacote) const;
 
     // Extracts the table of the package (with the checksum test) and returns
     // the path of the table file in DirSaida; every call extracts again.
