@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 
 const QString TControleMetadados::ArquivoIndice = QStringLiteral("Metadados.cml");
@@ -81,6 +82,7 @@ TControleMetadados::TControleMetadados(const QString &DirMetadados, const QStrin
     const QString p = QStringLiteral("Criação Metadados - ");
     FDirMetadados = ComBarra(DirMetadados);
     Log(p, QStringLiteral("Diretório"), ArquivoLog, Silent);
+    TInstalacaoPacote::Recupera(FDirMetadados);
     // Without its own folder the controller would work in the current one.
     FDirSaida = DiretorioTemporario.isEmpty() ? CriaDiretorioTemporario()
                                               : ComBarra(QFileInfo(DiretorioTemporario).absoluteFilePath());
@@ -333,4 +335,101 @@ bool TControleMetadados::ImportaArquivoDesbloqueioLinha(const QString &ArquivoCM
 bool TControleMetadados::ImportaArquivoMatriculas(const QString &ArquivoCML)
 {
     return Importa(ArquivoCML, ArquivoMatriculas);
+}
+
+// ---- installs ----
+
+const QString TInstalacaoPacote::ArquivoNota = QStringLiteral("Instalacao.pendente");
+
+namespace {
+
+const QString ArquivoCopiaIndice = QStringLiteral("Metadados.old");
+
+QString CopiaDe(const QString &pacote) { return QFileInfo(pacote).completeBaseName() + QStringLiteral(".old"); }
+
+}  // namespace
+
+TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela)
+    : FDir(ComBarra(DirMetadados)), FPacote(Tabela + QStringLiteral(".cml"))
+{
+    const auto copia = [](const QString &de, const QString &para) {
+        if (!CopiaArquivo(de, para, false))
+            throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(de, para));
+    };
+    FTinhaPacote = QFileInfo(FDir + FPacote).isFile();
+    if (FTinhaPacote)
+        copia(FDir + FPacote, FDir + CopiaDe(FPacote));
+    copia(FDir + TControleMetadados::ArquivoIndice, FDir + ArquivoCopiaIndice);
+    QSaveFile nota(FDir + ArquivoNota);
+    const QByteArray texto = FPacote.toUtf8() + '\n' + (FTinhaPacote ? "1" : "0") + '\n';
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.commit()) {
+        QFile::remove(FDir + CopiaDe(FPacote));
+        QFile::remove(FDir + ArquivoCopiaIndice);
+        throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FDir + ArquivoNota));
+    }
+    FPendente = true;
+}
+
+TInstalacaoPacote::~TInstalacaoPacote()
+{
+    if (FPendente)
+        Desfaz();
+}
+
+void TInstalacaoPacote::Conclui()
+{
+    FPendente = false;
+    if (QFile::remove(FDir + ArquivoNota) || !QFileInfo::exists(FDir + ArquivoNota)) {
+        QFile::remove(FDir + CopiaDe(FPacote));
+        QFile::remove(FDir + ArquivoCopiaIndice);
+    }
+}
+
+bool TInstalacaoPacote::Desfaz()
+{
+    FPendente = false;
+    const bool pacote = FTinhaPacote ? CopiaArquivo(FDir + CopiaDe(FPacote), FDir + FPacote, false)
+                                     : (QFile::remove(FDir + FPacote) || !QFileInfo::exists(FDir + FPacote));
+    const bool indice = CopiaArquivo(FDir + ArquivoCopiaIndice, FDir + TControleMetadados::ArquivoIndice, false);
+    if (!pacote || !indice) {
+        RegistraLog(QStringLiteral("Não foi possível restaurar o pacote %1 e o índice do repositório de metadados %2; "
+                                   "a restauração será tentada de novo na próxima abertura.")
+                        .arg(FPacote, FDir));
+        return false;
+    }
+    Conclui();
+    return true;
+}
+
+void TInstalacaoPacote::Recupera(const QString &DirMetadados)
+{
+    const QString dir = ComBarra(DirMetadados);
+    QFile nota(dir + ArquivoNota);
+    if (!nota.exists()) {
+        // Backups without a note: the install had not begun, or had ended.
+        for (const QString &old : QDir(dir).entryList({QStringLiteral("*.old")}, QDir::Files))
+            QFile::remove(dir + old);
+        return;
+    }
+    const QString falha = QStringLiteral("Não foi possível restaurar o repositório de metadados %1 depois de uma "
+                                         "instalação interrompida. ")
+                              .arg(dir)
+        + Reinstale;
+    if (!nota.open(QIODevice::ReadOnly))
+        throw EErro(falha);
+    const QStringList linhas = QString::fromUtf8(nota.readAll()).split(u'\n');
+    nota.close();
+    const QString pacote = linhas.value(0);
+    if (pacote.isEmpty() || pacote.contains(u'/') || !QFileInfo::exists(dir + ArquivoCopiaIndice)
+        || (linhas.value(1) == u"1" && !QFileInfo::exists(dir + CopiaDe(pacote))))
+        throw EErro(falha);
+    TInstalacaoPacote instalacao;
+    instalacao.FDir = dir;
+    instalacao.FPacote = pacote;
+    instalacao.FTinhaPacote = linhas.value(1) == u"1";
+    if (!instalacao.Desfaz())
+        throw EErro(falha);
+    RegistraLog(QStringLiteral("Instalação interrompida do pacote %1 desfeita: o pacote e o índice anteriores do "
+                               "repositório de metadados %2 foram restaurados.")
+                    .arg(pacote, dir));
 }

@@ -67,5 +67,43 @@ private:
     std::unique_ptr<TTabela> FcdsMetadados;
 };
 
+// One table installed into the store, so that an install cut short (the
+// program killed between replacing the package and re-packing the index) is
+// undone at the next configuration. The previous package and index are kept
+// as "<table>.old" and "Metadados.old"; then a note names the package while
+// the store is being changed. Every copy is written beside its file and
+// renamed into place.
+class TInstalacaoPacote {
+public:
+    // Makes the backups, then the note; raises EErro when a backup cannot be
+    // made (the store is untouched).
+    TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela);
+    // Undoes the install when it was neither concluded nor undone.
+    ~TInstalacaoPacote();
+    TInstalacaoPacote(const TInstalacaoPacote &) = delete;
+    TInstalacaoPacote &operator=(const TInstalacaoPacote &) = delete;
+
+    // The install is complete: the note goes, then the backups.
+    void Conclui();
+    // Puts the previous package and index back. False when a copy failed:
+    // the note and the backups stay for the next configuration.
+    bool Desfaz();
+
+    // At configuration: undoes an install whose note remains and says so in
+    // the program log; removes backups left without a note. Raises EErro
+    // when the store cannot be restored.
+    static void Recupera(const QString &DirMetadados);
+
+    static const QString ArquivoNota;  // "Instalacao.pendente"
+
+private:
+    TInstalacaoPacote() = default;
+
+    QString FDir;
+    QString FPacote;
+    bool FTinhaPacote = false;
+    bool FPendente = false;
+};
+
 // The store folder's name for a year: "Metadados_Mun_" + year.
 QString NomePastaMetadados(int Ano);
