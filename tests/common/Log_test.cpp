@@ -2,6 +2,7 @@
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
+#include "support/DiscoCheio.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -124,16 +123,12 @@ TEST_F(Log, LinhaInteiraOuNada)
     const QString log = Caminho(u"x.csv"_qs);
     const QByteArray antes = Padrao(65536 - 20) + "\r\n";
     Grava(log, antes);
-    struct rlimit anterior;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &anterior), 0);
-    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = anterior;
-    limite.rlim_cur = 65536;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    RegistraLogArquivo(u"uma mensagem que não cabe no que resta do disco"_qs, log, false);
-    RegistraLogArquivo(u"curta"_qs, log, true);
-    ::setrlimit(RLIMIT_FSIZE, &anterior);
-    std::signal(SIGXFSZ, sinal);
+    {
+        TDiscoCheio cheio(65536);
+        ASSERT_TRUE(cheio.Ativo());
+        RegistraLogArquivo(u"uma mensagem que não cabe no que resta do disco"_qs, log, false);
+        RegistraLogArquivo(u"curta"_qs, log, true);
+    }
     EXPECT_EQ(Le(log), antes);
     ASSERT_EQ(FInteracao.Registros().size(), 1u);
     EXPECT_TRUE(FInteracao.Registros()[0].Texto.endsWith(u";uma mensagem que não cabe no que resta do disco)"_qs));
@@ -186,16 +181,13 @@ TEST_F(Log, ResizeFileQueFalhaMantemOLog)
     const QString log = Caminho(u"x.csv"_qs);
     const QByteArray maior = Padrao(2097153 + 4096);
     Grava(log, maior);
-    // Writes beyond 64 KiB fail (for root too), so the trimmed copy cannot be made.
-    struct rlimit antes;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = antes;
-    limite.rlim_cur = 65536;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const bool ok = ResizeFile(log, 256);
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, sinal);
+    // Writes beyond 64 KiB fail, so the trimmed copy cannot be made.
+    bool ok = true;
+    {
+        TDiscoCheio cheio(65536);
+        ASSERT_TRUE(cheio.Ativo());
+        ok = ResizeFile(log, 256);
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(Le(log), maior);
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"x.csv"_qs}));

@@ -1,5 +1,6 @@
 #include "common/Log.h"
 #include "common/PerfilIni.h"
+#include "support/ZipTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,18 +9,8 @@
 
 namespace {
 
-QByteArray Le(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Grava(const QString &arquivo, const QByteArray &dados)
-{
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(dados), dados.size());
-}
+QByteArray Le(const QString &arquivo) { return LeArquivoTeste(arquivo); }
+void Grava(const QString &arquivo, const QByteArray &dados) { GravaArquivoTeste(arquivo, dados); }
 
 class PerfilIni : public ::testing::Test {
 protected:

@@ -8,9 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "support/DiscoCheio.h"
 #include "support/Mensagens.h"
 
 namespace {
@@ -81,16 +79,12 @@ TEST(TabelaDadosGravacao, DiscoCheioDeixaOArquivoAnterior)
     const auto grande = UmTexto("último", 20000);
     ASSERT_GT(grande->SaveToXml().size(), 200000);
 
-    // Writes beyond 64 KiB fail (for root too), as on a full disk.
-    struct rlimit antes;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = antes;
-    limite.rlim_cur = 65536;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const QString mensagem = MensagemDe([&] { grande->SaveToFile(arquivo); });
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, sinal);
+    QString mensagem;
+    {
+        TDiscoCheio cheio(65536);
+        ASSERT_TRUE(cheio.Ativo());
+        mensagem = MensagemDe([&] { grande->SaveToFile(arquivo); });
+    }
 
     EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo " + arquivo + ".");
     EXPECT_EQ(Le(arquivo), anterior);
