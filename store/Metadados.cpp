@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -344,14 +345,21 @@ const QString TInstalacaoPacote::ArquivoNota = QStringLiteral("Instalacao.penden
 namespace {
 
 const QString ArquivoCopiaIndice = QStringLiteral("Metadados.old");
+const QString ArquivoTrava = QStringLiteral("Instalacao.trava");
 
 QString CopiaDe(const QString &pacote) { return QFileInfo(pacote).completeBaseName() + QStringLiteral(".old"); }
 
 }  // namespace
 
 TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela)
-    : FDir(ComBarra(DirMetadados)), FPacote(Tabela + QStringLiteral(".cml"))
+    : FDir(ComBarra(DirMetadados)), FPacote(Tabela + QStringLiteral(".cml")),
+      FTrava(std::make_unique<QLockFile>(FDir + ArquivoTrava))
 {
+    FTrava->setStaleLockTime(0);  // a lock is stale only when its process is gone
+    if (!FTrava->tryLock(5000))
+        throw EErro(QStringLiteral("O repositório de metadados %1 está sendo alterado por outro processo. Tente "
+                                   "novamente em instantes.")
+                        .arg(FDir));
     const auto copia = [](const QString &de, const QString &para) {
         if (!CopiaArquivo(de, para, false))
             throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(de, para));
@@ -363,8 +371,7 @@ TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString 
     QSaveFile nota(FDir + ArquivoNota);
     const QByteArray texto = FPacote.toUtf8() + '\n' + (FTinhaPacote ? "1" : "0") + '\n';
     if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.commit()) {
-        QFile::remove(FDir + CopiaDe(FPacote));
-        QFile::remove(FDir + ArquivoCopiaIndice);
+        ApagaCopias(FDir, FPacote);
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FDir + ArquivoNota));
     }
     FPendente = true;
@@ -376,38 +383,56 @@ TInstalacaoPacote::~TInstalacaoPacote()
         Desfaz();
 }
 
+void TInstalacaoPacote::ApagaCopias(const QString &Dir, const QString &Pacote)
+{
+    if (QFile::remove(Dir + ArquivoNota) || !QFileInfo::exists(Dir + ArquivoNota)) {
+        QFile::remove(Dir + CopiaDe(Pacote));
+        QFile::remove(Dir + ArquivoCopiaIndice);
+    }
+}
+
+bool TInstalacaoPacote::Restaura(const QString &Dir, const QString &Pacote, bool TinhaPacote)
+{
+    const bool pacote = TinhaPacote ? CopiaArquivo(Dir + CopiaDe(Pacote), Dir + Pacote, false)
+                                    : (QFile::remove(Dir + Pacote) || !QFileInfo::exists(Dir + Pacote));
+    const bool indice = CopiaArquivo(Dir + ArquivoCopiaIndice, Dir + TControleMetadados::ArquivoIndice, false);
+    if (!pacote || !indice) {
+        RegistraLog(QStringLiteral("Não foi possível restaurar o pacote %1 e o índice do repositório de metadados %2; "
+                                   "a restauração será tentada de novo na próxima abertura.")
+                        .arg(Pacote, Dir));
+        return false;
+    }
+    ApagaCopias(Dir, Pacote);
+    return true;
+}
+
 void TInstalacaoPacote::Conclui()
 {
     FPendente = false;
-    if (QFile::remove(FDir + ArquivoNota) || !QFileInfo::exists(FDir + ArquivoNota)) {
-        QFile::remove(FDir + CopiaDe(FPacote));
-        QFile::remove(FDir + ArquivoCopiaIndice);
-    }
+    ApagaCopias(FDir, FPacote);
 }
 
 bool TInstalacaoPacote::Desfaz()
 {
     FPendente = false;
-    const bool pacote = FTinhaPacote ? CopiaArquivo(FDir + CopiaDe(FPacote), FDir + FPacote, false)
-                                     : (QFile::remove(FDir + FPacote) || !QFileInfo::exists(FDir + FPacote));
-    const bool indice = CopiaArquivo(FDir + ArquivoCopiaIndice, FDir + TControleMetadados::ArquivoIndice, false);
-    if (!pacote || !indice) {
-        RegistraLog(QStringLiteral("Não foi possível restaurar o pacote %1 e o índice do repositório de metadados %2; "
-                                   "a restauração será tentada de novo na próxima abertura.")
-                        .arg(FPacote, FDir));
-        return false;
-    }
-    Conclui();
-    return true;
+    return Restaura(FDir, FPacote, FTinhaPacote);
 }
 
 void TInstalacaoPacote::Recupera(const QString &DirMetadados)
 {
     const QString dir = ComBarra(DirMetadados);
-    QFile nota(dir + ArquivoNota);
-    if (!nota.exists()) {
+    const bool temNota = QFileInfo::exists(dir + ArquivoNota);
+    const QStringList copias = QDir(dir).entryList({QStringLiteral("*.old")}, QDir::Files);
+    if (!temNota && copias.isEmpty())
+        return;
+    // An install under way in another process is left to finish.
+    QLockFile trava(dir + ArquivoTrava);
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(0))
+        return;
+    if (!temNota) {
         // Backups without a note: the install had not begun, or had ended.
-        for (const QString &old : QDir(dir).entryList({QStringLiteral("*.old")}, QDir::Files))
+        for (const QString &old : copias)
             QFile::remove(dir + old);
         return;
     }
@@ -415,19 +440,15 @@ void TInstalacaoPacote::Recupera(const QString &DirMetadados)
                                          "instalação interrompida. ")
                               .arg(dir)
         + Reinstale;
+    QFile nota(dir + ArquivoNota);
     if (!nota.open(QIODevice::ReadOnly))
         throw EErro(falha);
     const QStringList linhas = QString::fromUtf8(nota.readAll()).split(u'\n');
     nota.close();
     const QString pacote = linhas.value(0);
+    const bool tinhaPacote = linhas.value(1) == u"1";
     if (pacote.isEmpty() || pacote.contains(u'/') || !QFileInfo::exists(dir + ArquivoCopiaIndice)
-        || (linhas.value(1) == u"1" && !QFileInfo::exists(dir + CopiaDe(pacote))))
-        throw EErro(falha);
-    TInstalacaoPacote instalacao;
-    instalacao.FDir = dir;
-    instalacao.FPacote = pacote;
-    instalacao.FTinhaPacote = linhas.value(1) == u"1";
-    if (!instalacao.Desfaz())
+        || (tinhaPacote && !QFileInfo::exists(dir + CopiaDe(pacote))) || !Restaura(dir, pacote, tinhaPacote))
         throw EErro(falha);
     RegistraLog(QStringLiteral("Instalação interrompida do pacote %1 desfeita: o pacote e o índice anteriores do "
                                "repositório de metadados %2 foram restaurados.")

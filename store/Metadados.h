@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class QLockFile;
 class TTabela;
 
 // The metadata store: a folder of packages with the index "Metadados.cml",
@@ -75,8 +76,9 @@ private:
 // renamed into place.
 class TInstalacaoPacote {
 public:
-    // Makes the backups, then the note; raises EErro when a backup cannot be
-    // made (the store is untouched).
+    // Locks the store against other installs and recoveries, makes the
+    // backups, then the note; raises EErro when the lock or a backup cannot
+    // be had (the store is untouched).
     TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela);
     // Undoes the install when it was neither concluded nor undone.
     ~TInstalacaoPacote();
@@ -90,17 +92,20 @@ public:
     bool Desfaz();
 
     // At configuration: undoes an install whose note remains and says so in
-    // the program log; removes backups left without a note. Raises EErro
-    // when the store cannot be restored.
+    // the program log; removes backups left without a note. Leaves the store
+    // alone while another process is installing. Raises EErro when the store
+    // cannot be restored.
     static void Recupera(const QString &DirMetadados);
 
     static const QString ArquivoNota;  // "Instalacao.pendente"
 
 private:
-    TInstalacaoPacote() = default;
+    static bool Restaura(const QString &Dir, const QString &Pacote, bool TinhaPacote);
+    static void ApagaCopias(const QString &Dir, const QString &Pacote);
 
     QString FDir;
     QString FPacote;
+    std::unique_ptr<QLockFile> FTrava;  // one install at a time, and no recovery meanwhile
     bool FTinhaPacote = false;
     bool FPendente = false;
 };

@@ -442,6 +442,16 @@ TEST(DataGeral, InstalacaoInterrompidaEDesfeitaNaProximaConfiguracao)
     EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "Metadados.old"));
     EXPECT_EQ(i.Conteudo("Metadados.cml"), indice);
 
+    // An install under way (the lock held by a live process) is left alone.
+    {
+        TInstalacaoPacote emCurso(i.Loja->Dir(), "ME_Criticas_Inibidas");
+        TControleMetadados durante(i.Loja->Dir());
+        EXPECT_TRUE(QFileInfo::exists(i.Loja->Dir() + "Instalacao.pendente"));
+        EXPECT_TRUE(QFileInfo::exists(i.Loja->Dir() + "Metadados.old"));
+        emCurso.Conclui();
+    }
+    EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "Instalacao.pendente"));
+
     // A note whose backups are gone cannot be undone: the store is refused.
     GravaArquivoTeste(i.Loja->Dir() + "Instalacao.pendente", "ME_Criticas_Inibidas.cml\n1\n");
     EXPECT_EQ(MensagemDe([&] { TControleMetadados c(i.Loja->Dir()); }),
