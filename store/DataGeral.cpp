@@ -580,7 +580,7 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
     if (controle.Ano() != Ano)
         throw EErro(QStringLiteral("O repositório de metadados configurado não é o do ano %1.").arg(Ano));
     const QString d = controle.DirMetadados();
-    const QString pacote = d + tabela + QStringLiteral(".cml");
+    const QString pacote = controle.CaminhoPacote(tabela + QStringLiteral(".cml"));
     const QString indice = d + TControleMetadados::ArquivoIndice;
 
     // Before the store is touched: the backups and the note that lets the

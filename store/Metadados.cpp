@@ -320,7 +320,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
 bool TControleMetadados::Importa(const QString &ArquivoCML, const QString &pacote)
 {
     // The copy is written beside the package and renamed over it.
-    return CopiaArquivo(ArquivoCML, FDirMetadados + pacote, false);
+    return CopiaArquivo(ArquivoCML, CaminhoPacote(pacote), false);
 }
 
 bool TControleMetadados::ImportaArquivoCriticasInibidas(const QString &ArquivoCML)
@@ -352,7 +352,7 @@ QString CopiaDe(const QString &pacote) { return QFileInfo(pacote).completeBaseNa
 }  // namespace
 
 TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela)
-    : FDir(ComBarra(DirMetadados)), FPacote(Tabela + QStringLiteral(".cml")),
+    : FDir(ComBarra(DirMetadados)), FPacote(NomeNaPasta(FDir, Tabela + QStringLiteral(".cml"))),
       FTrava(std::make_unique<QLockFile>(FDir + ArquivoTrava))
 {
     FTrava->setStaleLockTime(0);  // a lock is stale only when its process is gone
