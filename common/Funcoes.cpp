@@ -1,7 +1,6 @@
 #include "common/Funcoes.h"
 
 #include "common/Excecoes.h"
-#include "common/Log.h"
 
 #include <QFile>
 
@@ -375,14 +374,6 @@ QString ObtemNomeArquivoDeclaracao(int Cod_Muni, int Ano, int Periodo)
 QString ObtemNomeArquivoTransmissao(int Cod_Muni, int Ano, int Periodo)
 {
     return QStringLiteral("M%1_%2_%3.cml").arg(Cod_Muni).arg(Ano).arg(Periodo);
-}
-
-bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha)
-{
-    const bool ok = QFile::remove(Arquivo);
-    if (!ok && RegistraFalha)
-        RegistraLog(QStringLiteral("Não foi possível excluir o arquivo %1.").arg(Arquivo));
-    return ok;
 }
 
 namespace {

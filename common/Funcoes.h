@@ -77,8 +77,6 @@ QString IdentaTexto(const QString &Texto, int Niveis);
 QString ObtemTituloColuna(const QString &Codigo);
 QString ObtemNomeArquivoDeclaracao(int Cod_Muni, int Ano, int Periodo);
 QString ObtemNomeArquivoTransmissao(int Cod_Muni, int Ano, int Periodo);
-// Deletes the file; a failure is written to the program log when RegistraFalha.
-bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha);
 
 // The system code page of the program's text files (Windows-1252).
 // Characters it lacks become "?".

@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Interacao.h"
+#include "common/PerfilIni.h"
 #include "common/Sistema.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,26 +73,39 @@ void Calcula()
     c.Prontos = true;
 }
 
+// Appends the bytes in one piece or not at all: a write cut short (a full
+// disk) is taken back. Empty on success, else the system's error text.
+QString AcrescentaLinha(const QString &arquivo, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    qint64 escritos = 0;
+    int erro = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, std::size_t(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            erro = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        escritos += n;
+    }
+    if (erro != 0 && escritos > 0) {
+        const off_t fim = ::lseek(fd, 0, SEEK_CUR);
+        if (fim >= escritos)
+            (void)::ftruncate(fd, fim - escritos);
+    }
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    return erro == 0 ? QString() : QString::fromLocal8Bit(std::strerror(erro));
+}
+
 const QString MensagemFalhaLog = QStringLiteral(
     "Não foi possível registrar log de erro. Por favor anote a mensagem abaixo e a informe ao suporte.");
 
 }  // namespace
-
-QString ArquivoPrograma()
-{
-    static const QString arquivo = [] {
-        QString a = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        if (a.isEmpty() && QCoreApplication::instance())
-            a = QCoreApplication::applicationFilePath();
-        return a;
-    }();
-    return arquivo;
-}
-
-QString NomeArquivoPrograma()
-{
-    return QStringLiteral(ORVAK_NOME_PROGRAMA);
-}
 
 QString DiretorioPrograma()
 {
@@ -161,17 +179,7 @@ void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool
     QString erro;
     try {
         linha = LinhaLog(Mensagem);
-        QFile f(ArquivoLog);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            erro = f.errorString();
-        } else {
-            const QByteArray bytes = ParaCodePage(linha + QStringLiteral("\r\n"));
-            if (f.write(bytes) != bytes.size())
-                erro = f.errorString();
-            f.close();
-            if (erro.isEmpty() && f.error() != QFileDevice::NoError)
-                erro = f.errorString();
-        }
+        erro = AcrescentaLinha(ArquivoLog, ParaCodePage(linha + QStringLiteral("\r\n")));
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
@@ -185,6 +193,14 @@ void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool
             MostraMensagemErro(aviso);
     } catch (...) {
     }
+}
+
+bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha)
+{
+    const bool ok = QFile::remove(Arquivo);
+    if (!ok && RegistraFalha)
+        RegistraLog(QStringLiteral("Não foi possível excluir o arquivo %1.").arg(Arquivo));
+    return ok;
 }
 
 bool ResizeFile(const QString &Arquivo, int Blocos)
@@ -228,8 +244,9 @@ bool ResizeFile(const QString &Arquivo, int Blocos)
 
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao, const QString &arquivo)
 {
-    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
-    return ini.value(secao + u'/' + chave, padrao);
+    const TPerfilIni ini(arquivo.isEmpty() ? ArquivoIni() : arquivo);
+    const std::optional<QString> v = ini.Valor(secao, chave);
+    return v ? QVariant(*v) : padrao;
 }
 
 int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo)
@@ -241,19 +258,13 @@ int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const Q
 
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo)
 {
-    // An unquoted value with commas is read as a list; it is one text here.
-    const QVariant v = LeIni(secao, chave, padrao, arquivo);
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(u',');
-    return v.toString();
+    return LeIni(secao, chave, padrao, arquivo).toString();
 }
 
 bool GravaIni(const QString &secao, const QString &chave, const QVariant &valor, const QString &arquivo)
 {
-    QSettings ini(arquivo.isEmpty() ? ArquivoIni() : arquivo, QSettings::IniFormat);
+    TPerfilIni ini(arquivo.isEmpty() ? ArquivoIni() : arquivo);
     // Flags are written "1" and "0", the form of the program's ini files.
-    const bool logico = valor.typeId() == QMetaType::Bool;
-    ini.setValue(secao + u'/' + chave, logico ? QVariant(valor.toBool() ? 1 : 0) : valor);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    const QString texto = valor.typeId() == QMetaType::Bool ? QString(valor.toBool() ? u'1' : u'0') : valor.toString();
+    return ini.DefineValor(secao, chave, texto) && ini.Grava();
 }

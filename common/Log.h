@@ -7,8 +7,7 @@
 // folder; when it cannot be written, what the program writes (declarations,
 // log, ini, proxy settings, copies of the store) goes to the per-user data
 // folder instead. Both end with "/".
-QString ArquivoPrograma();          // the executable's path
-QString NomeArquivoPrograma();      // the program file's name with its extension
+// The executable's path and name are in Sistema.
 QString DiretorioPrograma();
 QString DiretorioDadosUsuario();
 QString DiretorioGravacao();        // the program folder, or the user's data folder when it is read-only
@@ -31,12 +30,15 @@ void RegistraLog(const QString &Mensagem);
 void RegistraLogArquivo(const QString &Mensagem, const QString &ArquivoLog, bool Silent);
 // The line RegistraLogArquivo writes, without its line end.
 QString LinhaLog(const QString &Mensagem);
+// Deletes the file; a failure is written to the program log when RegistraFalha.
+bool ExcluiArquivo(const QString &Arquivo, bool RegistraFalha);
 // Cuts a log larger than 2 MiB to its last Blocos * 2048 bytes; the trimmed
 // copy replaces the log in one rename.
 bool ResizeFile(const QString &Arquivo, int Blocos);
 
-// Settings-file values (ArquivoIni() when arquivo is empty); GravaIni writes
-// flags as "1" and "0".
+// Settings-file values (ArquivoIni() when arquivo is empty), read and written
+// as TPerfilIni does; GravaIni writes flags as "1" and "0", and false when the
+// file could not be read or written (an unreadable file is left alone).
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao = {}, const QString &arquivo = {});
 int LeIniInteiro(const QString &secao, const QString &chave, int padrao, const QString &arquivo = {});
 QString LeIniTexto(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo = {});

@@ -2,9 +2,9 @@
 
 #include "common/Excecoes.h"
 #include "common/Interacao.h"
-#include "common/Log.h"
 #include "common/Tipos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +191,22 @@ int ConverteInteiro(const QString &texto)
 }
 
 }  // namespace
+
+QString ArquivoPrograma()
+{
+    static const QString arquivo = [] {
+        QString a = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        if (a.isEmpty() && QCoreApplication::instance())
+            a = QCoreApplication::applicationFilePath();
+        return a;
+    }();
+    return arquivo;
+}
+
+QString NomeArquivoPrograma()
+{
+    return QStringLiteral(ORVAK_NOME_PROGRAMA);
+}
 
 TChecksum CalculaChecksum(const QString &Arquivo)
 {

@@ -7,6 +7,10 @@
 
 struct TChecksum;
 
+// The executable's path, and the program file's name with its extension.
+QString ArquivoPrograma();
+QString NomeArquivoPrograma();
+
 // The two-sum checksum of a file's bytes; 1, 1 when it cannot be read.
 TChecksum CalculaChecksum(const QString &Arquivo);
 // The same over bytes in memory.

@@ -9,6 +9,9 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -134,6 +137,50 @@ struct TEntradaZip {
     bool pasta;
 };
 
+[[noreturn]] void Fora(const QString &entrada)
+{
+    throw TFalhaZip{ZIP_ER_INVAL, QStringLiteral("A entrada \"%1\" seria gravada fora da pasta de destino.").arg(entrada)};
+}
+
+// Makes the folders of an entry under the target one level at a time, each
+// checked before the next is made, so a link to elsewhere stops it before
+// anything is created there. Returns the innermost folder.
+QString CriaPastasDentro(const QString &raiz, const QStringList &partes, const QString &entrada)
+{
+    QString atual = raiz;
+    for (const QString &p : partes) {
+        const QString proxima = atual + QLatin1Char('/') + p;
+        const QByteArray nativo = QFile::encodeName(proxima);
+        struct stat st;
+        if (::lstat(nativo.constData(), &st) != 0) {
+            if (::mkdir(nativo.constData(), 0777) != 0 && errno != EEXIST)
+                throw TFalhaZip{ZIP_ER_WRITE, QStringLiteral("Não foi possível criar o diretório \"%1\".").arg(proxima)};
+            if (::lstat(nativo.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                Fora(entrada);
+            atual = proxima;
+        } else if (S_ISLNK(st.st_mode)) {
+            const QString alvo = QFileInfo(proxima).canonicalFilePath();
+            if (alvo.isEmpty() || !QFileInfo(alvo).isDir() || !Dentro(alvo, raiz))
+                Fora(entrada);
+            atual = alvo;
+        } else if (S_ISDIR(st.st_mode)) {
+            atual = proxima;
+        } else {
+            throw TFalhaZip{ZIP_ER_WRITE, QStringLiteral("Não foi possível criar o diretório \"%1\".").arg(proxima)};
+        }
+    }
+    return atual;
+}
+
+QString MensagemLimite(const QString &entrada, quint64 tamanho)
+{
+    return QStringLiteral("A entrada \"%1\" tem %2 bytes descompactada, mais que o limite de %3 bytes; o arquivo "
+                          "compactado não foi extraído.")
+        .arg(entrada)
+        .arg(tamanho)
+        .arg(TamanhoMaximoEntradaZip);
+}
+
 // Writes one entry to its file, never through a link left in the folder.
 void ExtraiEntrada(zip_t *z, const TEntradaZip &e, const QString &destino)
 {
@@ -149,6 +196,7 @@ void ExtraiEntrada(zip_t *z, const TEntradaZip &e, const QString &destino)
         throw TFalhaZip{ZIP_ER_WRITE,
                         QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
     char buffer[64 * 1024];
+    qint64 total = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(entrada.get(), buffer, sizeof buffer);
         if (n < 0) {
@@ -157,6 +205,10 @@ void ExtraiEntrada(zip_t *z, const TEntradaZip &e, const QString &destino)
         }
         if (n == 0)
             break;
+        // The size the archive declares is checked first; this holds when it lies.
+        total += n;
+        if (total > TamanhoMaximoEntradaZip)
+            throw TFalhaZip{ZIP_ER_INVAL, MensagemLimite(e.nome, quint64(total))};
         if (saida.write(buffer, n) != n)
             throw TFalhaZip{ZIP_ER_WRITE,
                             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
@@ -240,6 +292,11 @@ void DescompactaArquivos(const QString &ArquivoZip, const QString &Diretorio, QS
                                                         "gravada fora da pasta de destino; nada foi extraído.")
                                              .arg(nome)});
         const bool pasta = nome.endsWith(QLatin1Char('/')) || nome.endsWith(QLatin1Char('\\')) || partes.isEmpty();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (!pasta && zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && st.size > zip_uint64_t(TamanhoMaximoEntradaZip))
+            FalhaExtracao(ArquivoZip, {ZIP_ER_INVAL, MensagemLimite(nome, st.size)});
         entradas.push_back({static_cast<zip_uint64_t>(i), nome, std::move(partes), pasta});
     }
 
@@ -253,17 +310,11 @@ void DescompactaArquivos(const QString &ArquivoZip, const QString &Diretorio, QS
     try {
         for (const TEntradaZip &e : entradas) {
             const QString relativo = e.partes.join(QLatin1Char('/'));
-            const QString caminho = destino.absoluteFilePath(relativo);
-            const QString pasta = e.pasta ? caminho : QFileInfo(caminho).absolutePath();
-            if (!QDir().mkpath(pasta))
-                throw TFalhaZip{ZIP_ER_WRITE, QStringLiteral("Não foi possível criar o diretório \"%1\".").arg(pasta)};
             // A link inside the target must not lead the entry elsewhere.
-            if (!Dentro(QFileInfo(pasta).canonicalFilePath(), raiz))
-                throw TFalhaZip{ZIP_ER_INVAL, QStringLiteral("A entrada \"%1\" seria gravada fora da pasta de destino.")
-                                                  .arg(e.nome)};
+            const QString pasta = CriaPastasDentro(raiz, e.pasta ? e.partes : e.partes.mid(0, e.partes.size() - 1), e.nome);
             if (e.pasta)
                 continue;
-            ExtraiEntrada(z.get(), e, caminho);
+            ExtraiEntrada(z.get(), e, pasta + QLatin1Char('/') + e.partes.last());
             extraidos << QDir::cleanPath(Diretorio + QLatin1Char('/') + relativo);
         }
     } catch (const TFalhaZip &f) {
@@ -285,6 +336,11 @@ void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio)
 
 void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta)
 {
-    if (!Pasta.Valido())
+    ExigeDiretorioTemporario(Pasta.Caminho());
+}
+
+void ExigeDiretorioTemporario(const QString &Pasta)
+{
+    if (Pasta.isEmpty())
         throw EErro(QStringLiteral("Não foi possível criar o diretório temporário do programa."));
 }

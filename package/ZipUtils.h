@@ -21,9 +21,13 @@ public:
 void CompactaArquivos(const QString &ArquivoZip, const QStringList &Arquivos, const QString &DiretorioRaiz);
 void CompactaArquivo(const QString &ArquivoZip, const QString &Arquivo, const QString &DiretorioRaiz);
 
+// The largest entry extraction accepts, uncompressed.
+inline constexpr qint64 TamanhoMaximoEntradaZip = 256LL * 1024 * 1024;
+
 // Extracts every entry into Diretorio (created with its parents), keeping the entries'
-// folders and overwriting existing files. An entry with an absolute name or a ".." part
-// is refused before anything is written. When a list is given and an entry was
+// folders and overwriting existing files. An entry with an absolute name or a ".." part,
+// or declared larger than TamanhoMaximoEntradaZip, is refused before anything is
+// written; each folder is checked to lie inside Diretorio before the next is made. When a list is given and an entry was
 // extracted, the list receives the path of each extracted file in the archive's order.
 // An empty archive name extracts nothing. Raises EZipException.
 void DescompactaArquivos(const QString &ArquivoZip, const QString &Diretorio, QStringList *ArquivosExtraidos);
@@ -31,3 +35,5 @@ void DescompactaArquivo(const QString &ArquivoZip, const QString &Diretorio);
 
 // Stops a package routine with its error when its temporary folder could not be made.
 void ExigeDiretorioTemporario(const TDiretorioTemporario &Pasta);
+// The same for a folder path, empty when it could not be made.
+void ExigeDiretorioTemporario(const QString &Pasta);

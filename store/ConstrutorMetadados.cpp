@@ -11,7 +11,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace {
 
@@ -89,8 +93,14 @@ QStringList ConstroiMetadados(const QString &Fontes, const QString &Destino)
     const QString destino = QDir(Destino).absolutePath();
     const QString novo = destino + QStringLiteral(".novo");
     const QString antigo = destino + QStringLiteral(".antigo");
+    QDir pai = QFileInfo(destino).dir();
+    // A build cut short between its two renames left the last good store
+    // under the old name: it goes back in place before anything is deleted.
+    if (!QFileInfo::exists(destino) && QFileInfo(antigo).isDir() && !pai.rename(antigo, destino))
+        throw EErro(QStringLiteral("Não foi possível restaurar o diretório %1 a partir de %2.").arg(destino, antigo));
     ApagaDiretorio(novo, false);
-    ApagaDiretorio(antigo, false);
+    if (QFileInfo::exists(destino))
+        ApagaDiretorio(antigo, false);
     QStringList pacotes;
     try {
         TConstrutorMetadados c(novo);
@@ -109,8 +119,15 @@ QStringList ConstroiMetadados(const QString &Fontes, const QString &Destino)
         ApagaDiretorio(novo, false);
         throw;
     }
-    // The new store takes the old one's place.
-    QDir pai = QFileInfo(destino).dir();
+    // The new store takes the old one's place in one exchange where the file
+    // system can, so a store is always in place; else in two renames, which
+    // the next build completes after a crash between them.
+    const QByteArray n = QFile::encodeName(novo), d = QFile::encodeName(destino);
+    if (QFileInfo::exists(destino)
+        && ::renameat2(AT_FDCWD, n.constData(), AT_FDCWD, d.constData(), RENAME_EXCHANGE) == 0) {
+        ApagaDiretorio(novo, false);
+        return pacotes;
+    }
     if (QFileInfo::exists(destino) && !pai.rename(destino, antigo)) {
         ApagaDiretorio(novo, false);
         throw EErro(QStringLiteral("Não foi possível substituir o diretório %1.").arg(destino));

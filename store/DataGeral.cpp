@@ -575,34 +575,21 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
 {
     if (!QFileInfo(Arquivo).isFile())
         throw EErro(QStringLiteral("O arquivo %1 não foi encontrado.").arg(Arquivo));
-    const QString d = DiretorioPrograma() + NomePastaMetadados(Ano) + u'/';
-    const QString pacote = d + tabela + QStringLiteral(".cml");
-    const QString copiaPacote = d + tabela + QStringLiteral(".old");
-    const QString indice = d + TControleMetadados::ArquivoIndice;
-    const QString copiaIndice = d + QStringLiteral("Metadados.old");
-
-    // The backups go at the end in every case.
-    struct TApagaCopias {
-        QString A, B;
-        ~TApagaCopias()
-        {
-            QFile::remove(A);
-            QFile::remove(B);
-        }
-    } apaga{copiaPacote, copiaIndice};
-
-    // Before the store is touched: a failure past this point restores it through the controller.
+    // The store the controller reads, wherever it lies; it must be the year's.
     TControleMetadados &controle = Controle();
-    const bool temPacote = QFileInfo(pacote).isFile();
-    const auto copiaSeguranca = [](const QString &de, const QString &para) {
-        if (!CopiaArquivo(de, para, false))
-            throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(de, para));
-    };
-    if (temPacote)
-        copiaSeguranca(pacote, copiaPacote);
-    copiaSeguranca(indice, copiaIndice);
-    if (!CopiaArquivo(Arquivo, pacote, false))
+    if (controle.Ano() != Ano)
+        throw EErro(QStringLiteral("O repositório de metadados configurado não é o do ano %1.").arg(Ano));
+    const QString d = controle.DirMetadados();
+    const QString pacote = controle.CaminhoPacote(tabela + QStringLiteral(".cml"));
+    const QString indice = d + TControleMetadados::ArquivoIndice;
+
+    // Before the store is touched: the backups and the note that lets the
+    // next configuration undo an install cut short.
+    TInstalacaoPacote instalacao(d, tabela);
+    if (!CopiaArquivo(Arquivo, pacote, false)) {
+        instalacao.Conclui();
         return false;
+    }
     const bool estavaAberto = dataset.Active();
 
     try {
@@ -632,12 +619,9 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
             throw EErro(mensagem.arg(Arquivo));
         }
     } catch (...) {
-        // The store as it was: package, index, and the index in use.
-        if (temPacote)
-            CopiaArquivo(copiaPacote, pacote, false);
-        else
-            QFile::remove(pacote);
-        CopiaArquivo(copiaIndice, indice, false);
+        // The store as it was: package, index, and the index in use. When the
+        // copies fail, the note stays and the next configuration restores them.
+        instalacao.Desfaz();
         try {
             controle.RecarregaIndice();
         } catch (const EOrvak &) {
@@ -652,6 +636,7 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
         }
         throw;
     }
+    instalacao.Conclui();
     return true;
 }
 

@@ -105,11 +105,11 @@ public:
     void CarregaDadosRemuneracao(const TAnoPeriodo &AnoPeriodo, TEnteFederado &Ente);
     void CarregaMatrizSaldosContabeis(const TAnoPeriodo &AnoPeriodo, TEnteFederado &EnteFederado);
 
-    // Install a table received from outside into the store of the year
-    // (the program folder + "Metadados_Mun_" + Ano) and its index. False when
-    // the file could not be copied over the package (nothing changed); a
+    // Install a table received from outside into the store the controller
+    // reads (which must be the store of the year Ano) and its index. False
+    // when the file could not be copied over the package (nothing changed); a
     // failure after the copy restores the previous package and index and
-    // raises.
+    // raises; an install cut short is undone at the next configuration.
     bool TestaArquivoCriticasInibidas(const QString &Arquivo, int Ano);
     bool TestaArquivoDesbloqueioLinha(const QString &Arquivo, int Ano);
     bool TestaArquivoMatriculas(const QString &Arquivo, int Ano);

@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "package/ExtracaoArquivo.h"
+#include "package/ZipUtils.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
 #include "table/TabelaDados.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <cerrno>
 
 const QString TControleMetadados::ArquivoIndice = QStringLiteral("Metadados.cml");
@@ -47,7 +50,8 @@ QString ComBarra(const QString &dir)
 }
 
 // The store was made on a file system that ignores case: a package asked
-// for in other letters is the file of that name in any case.
+// for in other letters is the file of that name in any case. The store test
+// and every extraction find their packages by this one rule.
 QString NomeNaPasta(const QString &dir, const QString &nome)
 {
     if (QFileInfo::exists(dir + nome))
@@ -79,7 +83,11 @@ TControleMetadados::TControleMetadados(const QString &DirMetadados, const QStrin
     const QString p = QStringLiteral("Criação Metadados - ");
     FDirMetadados = ComBarra(DirMetadados);
     Log(p, QStringLiteral("Diretório"), ArquivoLog, Silent);
-    FDirSaida = DiretorioTemporario.isEmpty() ? CriaDiretorioTemporario() : ComBarra(DiretorioTemporario);
+    TInstalacaoPacote::Recupera(FDirMetadados);
+    // Without its own folder the controller would work in the current one.
+    FDirSaida = DiretorioTemporario.isEmpty() ? CriaDiretorioTemporario()
+                                              : ComBarra(QFileInfo(DiretorioTemporario).absoluteFilePath());
+    ExigeDiretorioTemporario(FDirSaida);
     Log(p, QStringLiteral("Diretório = ") + FDirSaida, ArquivoLog, Silent);
     Log(p, QStringLiteral("Criando o ClientDataSet"), ArquivoLog, Silent);
     FcdsMetadados = std::make_unique<TTabela>(QStringLiteral("cdsMetadados"));
@@ -107,6 +115,11 @@ void TControleMetadados::RecarregaIndice()
     FcdsMetadados->Close();
     FcdsMetadados->SetFileName(ObtemArquivoXML(ArquivoIndice));
     FcdsMetadados->Open();
+}
+
+QString TControleMetadados::CaminhoPacote(const QString &Pacote) const
+{
+    return FDirMetadados + NomeNaPasta(FDirMetadados, Pacote);
 }
 
 void TControleMetadados::SetDirMetadados(const QString &dir) { FDirMetadados = ComBarra(dir); }
@@ -140,12 +153,12 @@ void TControleMetadados::TestaChecksumArquivo(const QString &Arquivo, const QStr
     throw EErro(linhas.join(u'\n'));
 }
 
-void TControleMetadados::Testa(int Ano, int Periodo, const QString &Tipo)
+void TControleMetadados::Testa(int Ano, int, const QString &Tipo)
 {
     TTabela &idx = *FcdsMetadados;
     idx.SetFiltered(false);
     for (idx.First(); !idx.Eof(); idx.Next())
-        TestaChecksumArquivo(FDirMetadados + idx.FieldByName(QStringLiteral("ARQUIVO")).AsString(), {}, true,
+        TestaChecksumArquivo(CaminhoPacote(idx.FieldByName(QStringLiteral("ARQUIVO")).AsString()), {}, true,
                              idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                              idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
 
@@ -153,10 +166,10 @@ void TControleMetadados::Testa(int Ano, int Periodo, const QString &Tipo)
     parametro.SetFileName(ObtemArquivoXML(ArquivoParametro));
     parametro.Open();
     parametro.First();
+    // One store serves every period of its year: the period is not compared.
     const bool anoDifere = parametro.FieldByName(QStringLiteral("NUM_ANO")).AsInteger() != Ano;
-    const bool periodoDifere = parametro.FieldByName(QStringLiteral("NUM_PERI")).AsInteger() != Periodo;
     const bool tipoDifere = parametro.FieldByName(QStringLiteral("IDN_TIPO")).AsString() != Tipo;
-    if (anoDifere && periodoDifere && tipoDifere)
+    if (anoDifere || tipoDifere)
         throw EErro(QStringLiteral("Não foram encontrados arquivos de metadados válidos para esta versão do Orvak. ")
                     + Reinstale);
     FVersao = parametro.FieldByName(QStringLiteral("NUM_VERS_META")).AsString();
@@ -183,7 +196,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
     // 1. The package must be in the store.
     log(QStringLiteral("Verificando se o pacote existe - Diretório = ") + FDirMetadados + QStringLiteral(" Pacote = ")
         + ArquivoPacote);
-    const QString origem = FDirMetadados + NomeNaPasta(FDirMetadados, ArquivoPacote);
+    const QString origem = CaminhoPacote(ArquivoPacote);
     if (!QFileInfo(origem).isFile()) {
         log(QStringLiteral("O arquivo não existe"));
         NaoEncontrado(FDirMetadados + ArquivoPacote);
@@ -201,7 +214,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         if (TestarArquivo) {
             log(QStringLiteral("Testando a informação"));
             const QString listado = idx.FieldByName(QStringLiteral("ARQUIVO")).AsString();
-            TestaChecksumArquivo(FDirMetadados + NomeNaPasta(FDirMetadados, listado), ArquivoLog, Silent,
+            TestaChecksumArquivo(CaminhoPacote(listado), ArquivoLog, Silent,
                                  idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                                  idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
             log(QStringLiteral("Testado a informação"));
@@ -230,7 +243,9 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         if (FDirSaida.isEmpty() || !QDir().mkpath(FDirSaida)) {
             log(QStringLiteral("O diretório não existe"));
             log(QStringLiteral("Criar um diretório temporário"));
-            FDirSaida = CriaDiretorioTemporario();
+            const QString novo = CriaDiretorioTemporario();
+            ExigeDiretorioTemporario(novo);
+            FDirSaida = novo;
             log(QStringLiteral("Diretório temporário criado = ") + FDirSaida);
             destino = FDirSaida + ArquivoPacote;
         }
@@ -270,7 +285,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
 
     log(QStringLiteral("Verificando se existe o arquivo - Diretório ") + FDirMetadados + QStringLiteral(" Arquivo ")
         + ArquivoPacote);
-    const QString origem = FDirMetadados + NomeNaPasta(FDirMetadados, ArquivoPacote);
+    const QString origem = CaminhoPacote(ArquivoPacote);
     if (!QFileInfo(origem).isFile()) {
         log(QStringLiteral("O arquivo não existe ") + FDirMetadados + ArquivoPacote);
         NaoEncontrado(FDirMetadados + ArquivoPacote);
@@ -282,13 +297,13 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
             throw EErro(QStringLiteral("O arquivo %1 não é um arquivo de metadados.").arg(ArquivoPacote));
         log(QStringLiteral("Checando o CheckSum"));
         const QString listado = idx.FieldByName(QStringLiteral("ARQUIVO")).AsString();
-        TestaChecksumArquivo(FDirMetadados + NomeNaPasta(FDirMetadados, listado), {}, true,
+        TestaChecksumArquivo(CaminhoPacote(listado), {}, true,
                              idx.FieldByName(QStringLiteral("CHECKSUM_X")).AsFloat(),
                              idx.FieldByName(QStringLiteral("CHECKSUM_Y")).AsFloat());
     }
     log(QStringLiteral("Copia o arquivo para o diretório temporário"));
-    if (!QDir(FDirSaida).exists())
-        QDir().mkpath(FDirSaida);
+    if (!QDir(FDirSaida).exists() && !QDir().mkpath(FDirSaida))
+        CopiaFalhou(origem, FDirSaida, errno);
     const QString destino = FDirSaida + ArquivoPacote;
     errno = 0;
     if (QFileInfo::exists(destino))
@@ -305,7 +320,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
 bool TControleMetadados::Importa(const QString &ArquivoCML, const QString &pacote)
 {
     // The copy is written beside the package and renamed over it.
-    return CopiaArquivo(ArquivoCML, FDirMetadados + pacote, false);
+    return CopiaArquivo(ArquivoCML, CaminhoPacote(pacote), false);
 }
 
 bool TControleMetadados::ImportaArquivoCriticasInibidas(const QString &ArquivoCML)
@@ -321,4 +336,121 @@ bool TControleMetadados::ImportaArquivoDesbloqueioLinha(const QString &ArquivoCM
 bool TControleMetadados::ImportaArquivoMatriculas(const QString &ArquivoCML)
 {
     return Importa(ArquivoCML, ArquivoMatriculas);
+}
+
+// ---- installs ----
+
+const QString TInstalacaoPacote::ArquivoNota = QStringLiteral("Instalacao.pendente");
+
+namespace {
+
+const QString ArquivoCopiaIndice = QStringLiteral("Metadados.old");
+const QString ArquivoTrava = QStringLiteral("Instalacao.trava");
+
+QString CopiaDe(const QString &pacote) { return QFileInfo(pacote).completeBaseName() + QStringLiteral(".old"); }
+
+}  // namespace
+
+TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela)
+    : FDir(ComBarra(DirMetadados)), FPacote(NomeNaPasta(FDir, Tabela + QStringLiteral(".cml"))),
+      FTrava(std::make_unique<QLockFile>(FDir + ArquivoTrava))
+{
+    FTrava->setStaleLockTime(0);  // a lock is stale only when its process is gone
+    if (!FTrava->tryLock(5000))
+        throw EErro(QStringLiteral("O repositório de metadados %1 está sendo alterado por outro processo. Tente "
+                                   "novamente em instantes.")
+                        .arg(FDir));
+    const auto copia = [](const QString &de, const QString &para) {
+        if (!CopiaArquivo(de, para, false))
+            throw EErro(QStringLiteral("Não foi possível copiar o arquivo %1 para %2.").arg(de, para));
+    };
+    FTinhaPacote = QFileInfo(FDir + FPacote).isFile();
+    if (FTinhaPacote)
+        copia(FDir + FPacote, FDir + CopiaDe(FPacote));
+    copia(FDir + TControleMetadados::ArquivoIndice, FDir + ArquivoCopiaIndice);
+    QSaveFile nota(FDir + ArquivoNota);
+    const QByteArray texto = FPacote.toUtf8() + '\n' + (FTinhaPacote ? "1" : "0") + '\n';
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.commit()) {
+        ApagaCopias(FDir, FPacote);
+        throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FDir + ArquivoNota));
+    }
+    FPendente = true;
+}
+
+TInstalacaoPacote::~TInstalacaoPacote()
+{
+    if (FPendente)
+        Desfaz();
+}
+
+void TInstalacaoPacote::ApagaCopias(const QString &Dir, const QString &Pacote)
+{
+    if (QFile::remove(Dir + ArquivoNota) || !QFileInfo::exists(Dir + ArquivoNota)) {
+        QFile::remove(Dir + CopiaDe(Pacote));
+        QFile::remove(Dir + ArquivoCopiaIndice);
+    }
+}
+
+bool TInstalacaoPacote::Restaura(const QString &Dir, const QString &Pacote, bool TinhaPacote)
+{
+    const bool pacote = TinhaPacote ? CopiaArquivo(Dir + CopiaDe(Pacote), Dir + Pacote, false)
+                                    : (QFile::remove(Dir + Pacote) || !QFileInfo::exists(Dir + Pacote));
+    const bool indice = CopiaArquivo(Dir + ArquivoCopiaIndice, Dir + TControleMetadados::ArquivoIndice, false);
+    if (!pacote || !indice) {
+        RegistraLog(QStringLiteral("Não foi possível restaurar o pacote %1 e o índice do repositório de metadados %2; "
+                                   "a restauração será tentada de novo na próxima abertura.")
+                        .arg(Pacote, Dir));
+        return false;
+    }
+    ApagaCopias(Dir, Pacote);
+    return true;
+}
+
+void TInstalacaoPacote::Conclui()
+{
+    FPendente = false;
+    ApagaCopias(FDir, FPacote);
+}
+
+bool TInstalacaoPacote::Desfaz()
+{
+    FPendente = false;
+    return Restaura(FDir, FPacote, FTinhaPacote);
+}
+
+void TInstalacaoPacote::Recupera(const QString &DirMetadados)
+{
+    const QString dir = ComBarra(DirMetadados);
+    const bool temNota = QFileInfo::exists(dir + ArquivoNota);
+    const QStringList copias = QDir(dir).entryList({QStringLiteral("*.old")}, QDir::Files);
+    if (!temNota && copias.isEmpty())
+        return;
+    // An install under way in another process is left to finish.
+    QLockFile trava(dir + ArquivoTrava);
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(0))
+        return;
+    if (!temNota) {
+        // Backups without a note: the install had not begun, or had ended.
+        for (const QString &old : copias)
+            QFile::remove(dir + old);
+        return;
+    }
+    const QString falha = QStringLiteral("Não foi possível restaurar o repositório de metadados %1 depois de uma "
+                                         "instalação interrompida. ")
+                              .arg(dir)
+        + Reinstale;
+    QFile nota(dir + ArquivoNota);
+    if (!nota.open(QIODevice::ReadOnly))
+        throw EErro(falha);
+    const QStringList linhas = QString::fromUtf8(nota.readAll()).split(u'\n');
+    nota.close();
+    const QString pacote = linhas.value(0);
+    const bool tinhaPacote = linhas.value(1) == u"1";
+    if (pacote.isEmpty() || pacote.contains(u'/') || !QFileInfo::exists(dir + ArquivoCopiaIndice)
+        || (tinhaPacote && !QFileInfo::exists(dir + CopiaDe(pacote))) || !Restaura(dir, pacote, tinhaPacote))
+        throw EErro(falha);
+    RegistraLog(QStringLiteral("Instalação interrompida do pacote %1 desfeita: o pacote e o índice anteriores do "
+                               "repositório de metadados %2 foram restaurados.")
+                    .arg(pacote, dir));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class QLockFile;
 class TTabela;
 
 // The metadata store: a folder of packages with the index "Metadados.cml",
@@ -13,7 +14,8 @@ class TTabela;
 class TControleMetadados {
 public:
     // DirSaida is DiretorioTemporario, or a new temporary folder when it is
-    // empty; it is deleted with its content by the destructor. Opens the index.
+    // empty; it is deleted with its content by the destructor. Without that
+    // folder the controller refuses (EErro). Opens the index.
     TControleMetadados(const QString &DirMetadados, const QString &ArquivoLog = {},
                        const QString &DiretorioTemporario = {}, bool Silent = false);
     ~TControleMetadados();
@@ -30,8 +32,11 @@ public:
     void RecarregaIndice();
 
     // Checks every package of the index and the parameter table; refused
-    // only when its year, period and type all differ from the given ones.
+    // when its year or its type differs from the given ones (one store
+    // serves every period of its year, so the period is not compared).
     void Testa(int Ano, int Periodo, const QString &Tipo);
+    // The path of a package in the store, found ignoring letter case.
+    QString CaminhoPacote(const QString &Pacote) const;
 
     // Extracts the table of the package (with the checksum test) and returns
     // the path of the table file in DirSaida; every call extracts again.
@@ -61,6 +66,48 @@ private:
     QString FVersao;
     int FAno = 0;
     std::unique_ptr<TTabela> FcdsMetadados;
+};
+
+// One table installed into the store, so that an install cut short (the
+// program killed between replacing the package and re-packing the index) is
+// undone at the next configuration. The previous package and index are kept
+// as "<table>.old" and "Metadados.old"; then a note names the package while
+// the store is being changed. Every copy is written beside its file and
+// renamed into place.
+class TInstalacaoPacote {
+public:
+    // Locks the store against other installs and recoveries, makes the
+    // backups, then the note; raises EErro when the lock or a backup cannot
+    // be had (the store is untouched).
+    TInstalacaoPacote(const QString &DirMetadados, const QString &Tabela);
+    // Undoes the install when it was neither concluded nor undone.
+    ~TInstalacaoPacote();
+    TInstalacaoPacote(const TInstalacaoPacote &) = delete;
+    TInstalacaoPacote &operator=(const TInstalacaoPacote &) = delete;
+
+    // The install is complete: the note goes, then the backups.
+    void Conclui();
+    // Puts the previous package and index back. False when a copy failed:
+    // the note and the backups stay for the next configuration.
+    bool Desfaz();
+
+    // At configuration: undoes an install whose note remains and says so in
+    // the program log; removes backups left without a note. Leaves the store
+    // alone while another process is installing. Raises EErro when the store
+    // cannot be restored.
+    static void Recupera(const QString &DirMetadados);
+
+    static const QString ArquivoNota;  // "Instalacao.pendente"
+
+private:
+    static bool Restaura(const QString &Dir, const QString &Pacote, bool TinhaPacote);
+    static void ApagaCopias(const QString &Dir, const QString &Pacote);
+
+    QString FDir;
+    QString FPacote;
+    std::unique_ptr<QLockFile> FTrava;  // one install at a time, and no recovery meanwhile
+    bool FTinhaPacote = false;
+    bool FPendente = false;
 };
 
 // The store folder's name for a year: "Metadados_Mun_" + year.

@@ -224,6 +224,25 @@ QString TextoArquivo(const TColuna &c, int linha)
     }
 }
 
+// The position of the first character that XML 1.0 cannot carry (control
+// characters but tab and line ends, lone surrogates, U+FFFE and U+FFFF), or -1.
+qsizetype CaractereForaDoXml(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u >= 0x20 && u < 0xD800)
+            continue;
+        if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD))
+            continue;
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
 std::optional<TTipoCampo> TipoDoArquivo(QStringView tipo, QStringView subtipo)
 {
     static const std::pair<const char16_t *, TTipoCampo> tipos[] = {
@@ -779,6 +798,11 @@ void TTabela::LoadFromFile(const QString &arquivo)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         throw EErro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
+    if (f.size() > TamanhoMaximoArquivo)
+        throw EErro(QStringLiteral("O arquivo %1 tem %2 bytes, mais que o limite de %3 bytes de uma tabela.")
+                        .arg(arquivo)
+                        .arg(f.size())
+                        .arg(TamanhoMaximoArquivo));
     const QByteArray dados = f.readAll();
     f.close();
     try {
@@ -855,6 +879,14 @@ void TTabela::LoadFromXml(const QByteArray &xml)
             break;
         case TElementoPacote::Linha: {
             const int nc = int(d.Colunas.size());
+            if (d.Linhas >= LinhasMaximas || qint64(d.Linhas + 1) * nc > ValoresMaximos) {
+                d.Limpa();
+                throw EErro(QStringLiteral("%1: a tabela passa do limite de %2 linhas ou de %3 valores "
+                                           "(linhas vezes campos) e não foi lida.")
+                                .arg(FNome)
+                                .arg(LinhasMaximas)
+                                .arg(ValoresMaximos));
+            }
             const int linha = d.Linhas++;
             for (auto &c : d.Colunas)
                 c.AdicionaNulo();
@@ -940,8 +972,16 @@ QByteArray TTabela::SaveToXml() const
     for (int l = 0; l < d.Linhas; ++l) {
         w.writeStartElement(QStringLiteral("ROW"));
         for (const auto &c : d.Colunas)
-            if (!c.Nulo[l])
-                w.writeAttribute(c.Def.Nome, TextoArquivo(c, l));
+            if (!c.Nulo[l]) {
+                const QString valor = TextoArquivo(c, l);
+                if (const qsizetype i = CaractereForaDoXml(valor); i >= 0)
+                    throw EErro(QStringLiteral("%1: o campo %2 da linha %3 contém um caractere que não pode ser "
+                                               "gravado (código %4).")
+                                    .arg(FNome, c.Def.Nome)
+                                    .arg(l + 1)
+                                    .arg(valor.at(i).unicode()));
+                w.writeAttribute(c.Def.Nome, valor);
+            }
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -952,8 +992,10 @@ QByteArray TTabela::SaveToXml() const
 
 void TTabela::SaveToFile(const QString &arquivo) const
 {
+    const QByteArray xml = SaveToXml();
+    // A short write (a full disk) leaves the previous file in place.
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(SaveToXml()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 

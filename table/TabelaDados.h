@@ -123,9 +123,15 @@ public:
     void SetRequiredFields(const QStringList &campos) { FExigidos = campos; }
 
     // Reading and writing the data packet (opens the table with the content).
+    // A file or packet beyond the limits below is refused before it is held
+    // in memory; a value XML cannot carry (a control character) is refused
+    // by the writer, which names its field.
+    static constexpr qint64 TamanhoMaximoArquivo = 256LL * 1024 * 1024;
+    static constexpr qint64 LinhasMaximas = 1000000;
+    static constexpr qint64 ValoresMaximos = 5000000;  // rows times fields
     void LoadFromFile(const QString &arquivo);
     void LoadFromXml(const QByteArray &xml);
-    void SaveToFile(const QString &arquivo) const;  // beside, then rename
+    void SaveToFile(const QString &arquivo) const;  // beside, then rename; the old file stays on any failure
     QByteArray SaveToXml() const;
 
     // Building: define the fields, then CreateDataSet and Append rows.

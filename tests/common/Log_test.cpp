@@ -2,6 +2,7 @@
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
+#include "support/DiscoCheio.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +116,31 @@ TEST_F(Log, FalhaAoRegistrar)
     EXPECT_TRUE(log.contains(u";outra)"_qs));
 }
 
+TEST_F(Log, LinhaInteiraOuNada)
+{
+    // The disk fills up in the middle of the line (writes beyond 64 KiB fail,
+    // for root too): the part written is taken back.
+    const QString log = Caminho(u"x.csv"_qs);
+    const QByteArray antes = Padrao(65536 - 20) + "\r\n";
+    Grava(log, antes);
+    {
+        TDiscoCheio cheio(65536);
+        ASSERT_TRUE(cheio.Ativo());
+        RegistraLogArquivo(u"uma mensagem que não cabe no que resta do disco"_qs, log, false);
+        RegistraLogArquivo(u"curta"_qs, log, true);
+    }
+    EXPECT_EQ(Le(log), antes);
+    ASSERT_EQ(FInteracao.Registros().size(), 1u);
+    EXPECT_TRUE(FInteracao.Registros()[0].Texto.endsWith(u";uma mensagem que não cabe no que resta do disco)"_qs));
+
+    // With room, the line is there whole.
+    RegistraLogArquivo(u"curta"_qs, log, false);
+    const QByteArray depois = Le(log);
+    ASSERT_TRUE(depois.startsWith(antes));
+    EXPECT_TRUE(depois.endsWith(";curta\r\n"));
+    EXPECT_EQ(depois.count("\r\n"), 2);
+}
+
 TEST_F(Log, ResizeFileCortaSoAcimaDoLimite)
 {
     const QString log = Caminho(u"grande.csv"_qs);
@@ -157,16 +181,13 @@ TEST_F(Log, ResizeFileQueFalhaMantemOLog)
     const QString log = Caminho(u"x.csv"_qs);
     const QByteArray maior = Padrao(2097153 + 4096);
     Grava(log, maior);
-    // Writes beyond 64 KiB fail (for root too), so the trimmed copy cannot be made.
-    struct rlimit antes;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limite = antes;
-    limite.rlim_cur = 65536;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const bool ok = ResizeFile(log, 256);
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, sinal);
+    // Writes beyond 64 KiB fail, so the trimmed copy cannot be made.
+    bool ok = true;
+    {
+        TDiscoCheio cheio(65536);
+        ASSERT_TRUE(cheio.Ativo());
+        ok = ResizeFile(log, 256);
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(Le(log), maior);
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"x.csv"_qs}));

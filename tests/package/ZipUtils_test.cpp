@@ -129,3 +129,60 @@ TEST_F(ZipUtils, ALinkInTheTargetDoesNotLeadOutside)
     // The link was replaced by the entry's own file.
     EXPECT_EQ(LeArquivoTeste(P("alvo/arquivo")), "dentro");
 }
+
+TEST_F(ZipUtils, ALinkIsCheckedBeforeAnyFolderIsMadeThroughIt)
+{
+    QDir().mkpath(P("fora"));
+    QDir().mkpath(P("alvo"));
+    ASSERT_TRUE(QFile::link(P("fora"), P("alvo/sub")));
+    ASSERT_TRUE(QFile::link(P("alvo/interna"), P("alvo/atalho")));
+    QDir().mkpath(P("alvo/interna"));
+    for (const QString &entrada : {QStringLiteral("sub/nova/x"), QStringLiteral("sub/nova/")}) {
+        SCOPED_TRACE(entrada.toStdString());
+        CriaZipTeste(P("z.zip"), {{entrada, "mal"}});
+        try {
+            DescompactaArquivo(P("z.zip"), P("alvo"));
+            ADD_FAILURE();
+        } catch (const EZipException &e) {
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("seria gravada fora da pasta de destino"))) << e.what();
+        }
+        EXPECT_EQ(QDir(P("fora")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+    // A link that stays inside the target is followed.
+    CriaZipTeste(P("z.zip"), {{"atalho/nova/x", "bem"}});
+    ASSERT_NO_THROW(DescompactaArquivo(P("z.zip"), P("alvo")));
+    EXPECT_EQ(LeArquivoTeste(P("alvo/interna/nova/x")), "bem");
+}
+
+TEST_F(ZipUtils, AnEntryBeyondTheLimitIsRefusedBeforeAnythingIsWritten)
+{
+    // A small archive that would expand past the limit (zeros compress well).
+    const QByteArray zeros(TamanhoMaximoEntradaZip + 1, '\0');
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(P("bomba.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *pequeno = zip_source_buffer(z, "ok", 2, 0);
+    ASSERT_GE(zip_file_add(z, "primeiro.txt", pequeno, 0), 0);
+    zip_source_t *grande = zip_source_buffer(z, zeros.constData(), zip_uint64_t(zeros.size()), 0);
+    const zip_int64_t i = zip_file_add(z, "grande.bin", grande, 0);
+    ASSERT_GE(i, 0);
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_LT(QFileInfo(P("bomba.zip")).size(), 2 * 1024 * 1024);
+
+    QStringList lista;
+    try {
+        DescompactaArquivos(P("bomba.zip"), P("alvo"), &lista);
+        ADD_FAILURE();
+    } catch (const EZipException &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Ocorreu erro ao extrair um ou mais arquivos de '%1'. Foi retornada a "
+                                               "seguinte mensagem: Erro: %2. Mensagem: A entrada \"grande.bin\" tem "
+                                               "268435457 bytes descompactada, mais que o limite de 268435456 bytes; "
+                                               "o arquivo compactado não foi extraído.")
+                                    .arg(P("bomba.zip"))
+                                    .arg(ZIP_ER_INVAL));
+    }
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_FALSE(QFile::exists(P("alvo/primeiro.txt")));
+    EXPECT_FALSE(QFile::exists(P("alvo/grande.bin")));
+}

@@ -65,3 +65,33 @@ TEST(ConstrutorMetadados, ConstroiDasFontesESoSubstituiQuandoTudoDaCerto)
     EXPECT_THROW(ConstroiMetadados(fontes, destino), EErro);
     EXPECT_TRUE(QFileInfo::exists(destino + "/RREO.czip"));
 }
+
+TEST(ConstrutorMetadados, ConstrucaoInterrompidaNaoApagaAUltimaLojaBoa)
+{
+    QTemporaryDir tmp;
+    const QString fontes = tmp.filePath("data"), destino = tmp.filePath("bin/Metadados_Mun_2020");
+    Grava(fontes + "/tabelas/Parametro.tsv",
+          "NUM_ANO:i4\tNUM_PERI:i4\tIDN_TIPO:string(1)\tNUM_VERS_META:i4\tVERSAO:string(25)\tDAT_VERS_META:dateTime\n"
+          "2020\t1\tM\t3\t2.0.25\t20200302T09:00:00000\n");
+    ConstroiMetadados(fontes, destino);
+
+    // A build killed between its two renames: the good store lies under the
+    // old name, the new one half-written beside it, none in place.
+    ASSERT_TRUE(QDir().rename(destino, destino + ".antigo"));
+    Grava(destino + ".novo/Parametro.cml", "metade");
+    // The next build fails on a bad source, and still the last good store is back.
+    Grava(fontes + "/tabelas/Quebrada.tsv", "A:i4\nnão é número\n");
+    EXPECT_THROW(ConstroiMetadados(fontes, destino), EErro);
+    EXPECT_FALSE(QFileInfo::exists(destino + ".antigo"));
+    EXPECT_FALSE(QFileInfo::exists(destino + ".novo"));
+    EXPECT_NO_THROW(TControleMetadados(destino).Testa(2020, 1, "M"));
+
+    // Killed after the exchange: the old store is left under the new name;
+    // the next build removes it and keeps the store in place.
+    QFile::remove(fontes + "/tabelas/Quebrada.tsv");
+    Grava(destino + ".novo/Parametro.cml", "antiga");
+    EXPECT_EQ(ConstroiMetadados(fontes, destino), QStringList{"Parametro.cml"});
+    EXPECT_FALSE(QFileInfo::exists(destino + ".novo"));
+    EXPECT_FALSE(QFileInfo::exists(destino + ".antigo"));
+    EXPECT_NO_THROW(TControleMetadados(destino).Testa(2020, 1, "M"));
+}

@@ -2,6 +2,7 @@
 #include "store/DataClassesCDS.h"
 #include "store/DataGeral.h"
 #include "common/Excecoes.h"
+#include "common/Funcoes.h"
 #include "table/FonteTabela.h"
 #include "package/GravacaoArquivo.h"
 #include "common/Log.h"
@@ -10,12 +11,19 @@
 #include "table/TabelaDados.h"
 #include "common/Tipos.h"
 #include "support/LojaTeste.h"
+#include "support/ZipTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/Mensagens.h"
 
@@ -300,11 +308,12 @@ TEST(DataGeral, InstalacaoInvalidaRestauraPacoteEIndice)
     EXPECT_THROW(i.Geral.TestaArquivoDesbloqueioLinha(lixo.fileName(), 2020), EOrvak);
     EXPECT_NO_THROW(TControleMetadados(i.Loja->Dir()).Testa(2020, 1, "M"));
 
-    // A year without a store: the backup of its index cannot be made, and nothing is copied.
+    // Another year than the configured store's: refused before anything is copied.
     const QString d2019 = QFileInfo(i.Loja->Dir() + "..").absoluteFilePath() + "/Metadados_Mun_2019/";
     EXPECT_EQ(MensagemDe([&] { i.Geral.TestaArquivoCriticasInibidas(semCampos, 2019); }),
-              "Não foi possível copiar o arquivo " + d2019 + "Metadados.cml para " + d2019 + "Metadados.old.");
+              "O repositório de metadados configurado não é o do ano 2019.");
     EXPECT_FALSE(QFileInfo::exists(d2019));
+    EXPECT_EQ(i.Conteudo("ME_Criticas_Inibidas.cml"), pacote);
 
     // A module with no store configured refuses before it replaces anything.
     TdtmGeral semControle;
@@ -356,6 +365,98 @@ TEST(DataGeral, InstalacaoValidaAtualizaOIndice)
     EXPECT_EQ(e->Dados->CriticasInibidas->Count(), 1);
     EXPECT_TRUE(e->Dados->CriticasInibidas->Inibida(200, 1));
     EXPECT_NO_THROW(i.Controle.Testa(2020, 1, "M"));
+}
+
+TEST(DataGeral, InstalacaoVaiParaALojaDoControle)
+{
+    // The program folder holds no store: the install goes to the store the
+    // controller reads, and nothing is made in the program folder.
+    TModulo m;
+    QTemporaryDir programa;
+    DefineDiretorioPrograma(programa.path());
+    QTemporaryDir fora;
+    const auto t = LeFonteTabelaTexto(
+        "NUM_ANO:i4\tNUM_PERI:i4\tCOD_UF:i4\tCOD_MUNI:i4\tNUM_CRIT:i4\tNUM_COND:i4\n2020\t1\t35\t350760\t300\t2\n",
+        "ME_Criticas_Inibidas", fora.path());
+    t->SaveToFile(fora.filePath("ME_Criticas_Inibidas.xml"));
+    CompactaCriptografaArquivo(fora.filePath("ME_Criticas_Inibidas.xml"), fora.filePath("ME_Criticas_Inibidas.cml"));
+    const bool ok = m.Geral.TestaArquivoCriticasInibidas(fora.filePath("ME_Criticas_Inibidas.cml"), 2020);
+    const QStringList noPrograma = QDir(programa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    DefineDiretorioPrograma({});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(CalculaChecksum(m.Loja->Dir() + "ME_Criticas_Inibidas.cml"),
+              CalculaChecksum(fora.filePath("ME_Criticas_Inibidas.cml")));
+    EXPECT_FALSE(noPrograma.contains("Metadados_Mun_2020"));
+    EXPECT_NO_THROW(TControleMetadados(m.Loja->Dir()).Testa(2020, 1, "M"));
+    EXPECT_FALSE(QFileInfo::exists(m.Loja->Dir() + TInstalacaoPacote::ArquivoNota));
+}
+
+TEST(DataGeral, InstalacaoInterrompidaEDesfeitaNaProximaConfiguracao)
+{
+    TInstalacao i;
+    const QString novo = i.Pacote("ME_Criticas_Inibidas",
+        "NUM_ANO:i4\tNUM_PERI:i4\tCOD_UF:i4\tCOD_MUNI:i4\tNUM_CRIT:i4\tNUM_COND:i4\n2020\t1\t35\t350760\t200\t1\n");
+    const QByteArray pacote = i.Conteudo("ME_Criticas_Inibidas.cml"), indice = i.Conteudo("Metadados.cml");
+
+    // The process dies when it writes the extracted index (the largest file
+    // of the install): the package is replaced, the index not yet.
+    const qint64 indiceXml = i.Controle.cdsMetadados().SaveToXml().size();
+    const qint64 limite = std::max({qint64(pacote.size()), qint64(indice.size()), QFileInfo(novo).size(), qint64(1024)}) + 1;
+    ASSERT_LT(limite, indiceXml);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        struct rlimit r;
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = rlim_t(limite);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            i.Geral.TestaArquivoCriticasInibidas(novo, 2020);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado)) << estado;
+    EXPECT_EQ(WTERMSIG(estado), SIGXFSZ);
+    ASSERT_NE(i.Conteudo("ME_Criticas_Inibidas.cml"), pacote);  // half done
+    EXPECT_EQ(i.Conteudo("Metadados.cml"), indice);
+
+    // The next configuration restores the last good package and index, and says so.
+    TControleMetadados proximo(i.Loja->Dir());
+    EXPECT_NO_THROW(proximo.Testa(2020, 1, "M"));
+    EXPECT_EQ(i.Conteudo("ME_Criticas_Inibidas.cml"), pacote);
+    EXPECT_EQ(i.Conteudo("Metadados.cml"), indice);
+    for (const char *resto : {"ME_Criticas_Inibidas.old", "Metadados.old", "Instalacao.pendente"})
+        EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + resto)) << resto;
+    QFile log(ArquivoLogSistema());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DeCodePage(log.readAll()).contains("Instalação interrompida do pacote ME_Criticas_Inibidas.cml desfeita"));
+
+    // Backups left without a note (cut short before the store was touched) just go.
+    ASSERT_TRUE(QFile::copy(i.Loja->Dir() + "Metadados.cml", i.Loja->Dir() + "Metadados.old"));
+    TControleMetadados outro(i.Loja->Dir());
+    EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "Metadados.old"));
+    EXPECT_EQ(i.Conteudo("Metadados.cml"), indice);
+
+    // An install under way (the lock held by a live process) is left alone.
+    {
+        TInstalacaoPacote emCurso(i.Loja->Dir(), "ME_Criticas_Inibidas");
+        TControleMetadados durante(i.Loja->Dir());
+        EXPECT_TRUE(QFileInfo::exists(i.Loja->Dir() + "Instalacao.pendente"));
+        EXPECT_TRUE(QFileInfo::exists(i.Loja->Dir() + "Metadados.old"));
+        emCurso.Conclui();
+    }
+    EXPECT_FALSE(QFileInfo::exists(i.Loja->Dir() + "Instalacao.pendente"));
+
+    // A note whose backups are gone cannot be undone: the store is refused.
+    GravaArquivoTeste(i.Loja->Dir() + "Instalacao.pendente", "ME_Criticas_Inibidas.cml\n1\n");
+    EXPECT_EQ(MensagemDe([&] { TControleMetadados c(i.Loja->Dir()); }),
+              "Não foi possível restaurar o repositório de metadados " + i.Loja->Dir()
+                  + " depois de uma instalação interrompida. Para resolver esse problema, reinstale o sistema Orvak.");
 }
 
 // The store the build lays out beside the program.

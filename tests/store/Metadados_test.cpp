@@ -5,6 +5,7 @@
 #include "table/FonteTabela.h"
 #include "package/GravacaoArquivo.h"
 #include "store/Metadados.h"
+#include "common/Sistema.h"
 #include "table/TabelaDados.h"
 #include "support/LojaTeste.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "support/Mensagens.h"
 
@@ -72,12 +75,14 @@ TEST(Metadados, TestaAceitaALojaEEntregaTabelasNaPastaDeSaida)
     EXPECT_FALSE(QFileInfo::exists(saida));  // the destructor deletes the output folder
 }
 
-TEST(Metadados, TabelaDeParametrosSoERecusadaQuandoAnoPeriodoETipoDiferem)
+TEST(Metadados, TabelaDeParametrosRecusadaQuandoAnoOuTipoDiferem)
 {
+    // One store serves every period of its year: the period is not compared.
     struct Caso { int ano, periodo; const char *tipo; bool aceita; };
     const Caso casos[] = {
-        {2020, 1, "M", true}, {2019, 1, "M", true}, {2019, 1, "E", true}, {2019, 3, "M", true},
-        {2020, 3, "E", true}, {2019, 3, "E", false}, {2019, 3, "m", false},
+        {2020, 1, "M", true}, {2020, 3, "M", true}, {2020, 6, "M", true},
+        {2019, 1, "M", false}, {2020, 1, "E", false}, {2019, 3, "E", false}, {2020, 1, "m", false},
+        {2021, 1, "M", false},
     };
     for (const auto &k : casos) {
         TLojaTeste loja;
@@ -88,8 +93,58 @@ TEST(Metadados, TabelaDeParametrosSoERecusadaQuandoAnoPeriodoETipoDiferem)
         if (k.aceita)
             EXPECT_EQ(m, "(nada foi levantado)") << k.ano << k.periodo << k.tipo;
         else
-            EXPECT_EQ(m, "Não foram encontrados arquivos de metadados válidos para esta versão do Orvak. " + Reinstale);
+            EXPECT_EQ(m, "Não foram encontrados arquivos de metadados válidos para esta versão do Orvak. " + Reinstale)
+                << k.ano << k.periodo << k.tipo;
     }
+}
+
+TEST(Metadados, UmaRegraDeCaixaNoTesteENaExtracao)
+{
+    // A store copied from a file system that ignores case: the index says
+    // "ME_Pasta.cml", the file is "me_pasta.CML".
+    auto loja = TLojaTeste::Completa();
+    ASSERT_TRUE(QFile::rename(loja->Dir() + "ME_Pasta.cml", loja->Dir() + "me_pasta.CML"));
+    TControleMetadados c(loja->Dir());
+    EXPECT_EQ(c.CaminhoPacote("ME_Pasta.cml"), loja->Dir() + "me_pasta.CML");
+    EXPECT_NO_THROW(c.Testa(2020, 1, "M"));
+    EXPECT_NO_THROW(c.ObtemArquivoXML("ME_Pasta.cml"));
+    // Changed under its other name, it fails both ways with the same message.
+    loja->AlteraByte("me_pasta.CML");
+    EXPECT_EQ(MensagemDe([&] { c.Testa(2020, 1, "M"); }), Corrompido(loja->Dir() + "me_pasta.CML"));
+    EXPECT_EQ(MensagemDe([&] { c.ObtemArquivoXML("ME_Pasta.cml"); }), Corrompido(loja->Dir() + "me_pasta.CML"));
+}
+
+TEST(Metadados, SemPastaTemporariaPropriaRecusaSemTocarNaPastaAtual)
+{
+    // Another user made the program's temporary folder first (here: a file
+    // in its place), and the program runs from inside the store folder.
+    auto loja = TLojaTeste::Completa();
+    QTemporaryDir tmp;
+    const QString nome = QFileInfo(NomeArquivoPrograma()).completeBaseName() + u'-' + QString::number(::geteuid());
+    QFile tomado(tmp.filePath(nome));
+    ASSERT_TRUE(tomado.open(QIODevice::WriteOnly));
+    tomado.close();
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString atual = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(loja->Dir()));
+    const QStringList antes = QDir(loja->Dir()).entryList(QDir::Files);
+    QFile indice(loja->Dir() + "Metadados.cml");
+    ASSERT_TRUE(indice.open(QIODevice::ReadOnly));
+    const QByteArray bytesIndice = indice.readAll();
+    indice.close();
+
+    const QString m = MensagemDe([&] { TControleMetadados c(loja->Dir()); });
+    QDir::setCurrent(atual);
+    if (tmpAntes.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpAntes);
+
+    EXPECT_EQ(m, "Não foi possível criar o diretório temporário do programa.");
+    EXPECT_EQ(QDir(loja->Dir()).entryList(QDir::Files), antes);
+    ASSERT_TRUE(indice.open(QIODevice::ReadOnly));
+    EXPECT_EQ(indice.readAll(), bytesIndice);
 }
 
 TEST(Metadados, PacoteListadoAusenteOuAlterado)

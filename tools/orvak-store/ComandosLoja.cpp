@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <new>
+
 namespace {
 
 const char *const Uso =
@@ -26,6 +28,8 @@ const char *const Uso =
     "  pack ARQUIVO PACOTE  um arquivo -> pacote\n"
     "  unpack PACOTE DIR    todo o conteúdo do pacote -> DIR\n"
     "  checksum ARQUIVO     X e Y da soma de verificação (17 algarismos)\n";
+
+const QString MemoriaInsuficiente = QStringLiteral("memória insuficiente para concluir a operação.");
 
 QString Barra(const QString &d) { return d.endsWith(u'/') ? d : d + u'/'; }
 
@@ -159,6 +163,12 @@ int ExecutaComandoLoja(const QStringList &argumentos, QTextStream &saida, QTextS
         return 2;
     } catch (const EOrvak &e) {
         erro << "orvak-store " << verbo << ": " << e.Mensagem() << "\n";
+        return 1;
+    } catch (const std::bad_alloc &) {
+        erro << "orvak-store " << verbo << ": " << MemoriaInsuficiente << "\n";
+        return 1;
+    } catch (const std::exception &e) {
+        erro << "orvak-store " << verbo << ": " << QString::fromLocal8Bit(e.what()) << "\n";
         return 1;
     }
 }
