@@ -166,6 +166,13 @@ void TControleCriticas::Registra(int NumeroCritica, TVerificacao Verificacao)
     FVerificacoes.insert(NumeroCritica, std::move(Verificacao));
 }
 
+void TControleCriticas::Verifica(TCritica &Critica)
+{
+    const auto it = FVerificacoes.constFind(Critica.Codigo);
+    if (it != FVerificacoes.constEnd())
+        (*it)(*this, Critica);
+}
+
 TMoeda TControleCriticas::ObtemValorDaConta(const TPasta *Pasta, const QString &Coluna, const QString &Conta)
 {
     if (!Pasta || !Pasta->Planilha())
@@ -318,9 +325,7 @@ void TControleCriticas::ExecutaCritica(const TCriticaTeste &Teste, TGrupoCritica
     critica.NumeroCondicao = Teste.NumeroCondicao;
     critica.Titulo = ObtemNomeCritica(critica.Codigo);
     Grupo.Adiciona(std::move(nova));
-    const auto it = FVerificacoes.constFind(critica.Codigo);
-    if (it != FVerificacoes.constEnd())
-        (*it)(*this, critica);
+    Verifica(critica);
     if (ProcessaMensagens)
         ProcessaMensagens();
 }

@@ -89,6 +89,8 @@ public:
     virtual bool Execute(TArvore *Arvore, TValoresCalculados *ValoresCalculados);
 
     void Registra(int NumeroCritica, TVerificacao Verificacao);
+    // Runs the check registered for the finding's rule; none leaves it undefined.
+    void Verifica(TCritica &Critica);
     bool TemVerificacao(int NumeroCritica) const { return FVerificacoes.contains(NumeroCritica); }
 
     // Readers.
