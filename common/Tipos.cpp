@@ -60,9 +60,9 @@ TConfiguracaoSistema::TConfiguracaoSistema(int Ano, int Periodo, const QString &
 {
 }
 
-TCriticaRemuneracao *TCriticasRemuneracao::Get(int Index) const
+const TCriticaRemuneracao *TCriticasRemuneracao::Get(int Index) const
 {
-    return (Index >= 0 && Index < Total()) ? FItens[std::size_t(Index)] : nullptr;
+    return (Index >= 0 && Index < Total()) ? &FItens[std::size_t(Index)] : nullptr;
 }
 
 TConfiguracaoDeclaracao::TConfiguracaoDeclaracao() : EnteFederado(std::make_unique<TEnteFederado>()) {}

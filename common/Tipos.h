@@ -131,17 +131,17 @@ public:
     QString Mes;
 };
 
-// The staff-pay findings of a verification; does not own its items.
+// The staff-pay findings of a verification, kept by value.
 class TCriticasRemuneracao {
 public:
-    void Adiciona(TCriticaRemuneracao *item) { FItens.push_back(item); }
+    void Adiciona(const TCriticaRemuneracao &item) { FItens.push_back(item); }
     void Limpa() { FItens.clear(); }
     // nullptr when Index is out of range.
-    TCriticaRemuneracao *Get(int Index) const;
+    const TCriticaRemuneracao *Get(int Index) const;
     int Total() const { return int(FItens.size()); }
 
 private:
-    std::vector<TCriticaRemuneracao *> FItens;
+    std::vector<TCriticaRemuneracao> FItens;
 };
 
 class TEnteFederado;

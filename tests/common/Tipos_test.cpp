@@ -62,20 +62,21 @@ TEST(Tipos, ConfiguracoesNovas)
     EXPECT_THROW(v[47], std::out_of_range);
 }
 
-TEST(Tipos, CriticasRemuneracaoNaoPossuiItens)
+TEST(Tipos, CriticasRemuneracaoGuardaCopias)
 {
     TCriticaRemuneracao a, b;
     b.NumeroCritica = 900;
-    {
-        TCriticasRemuneracao l;
-        l.Adiciona(&a);
-        l.Adiciona(&b);
-        EXPECT_EQ(l.Total(), 2);
-        EXPECT_EQ(l.Get(1), &b);
-        EXPECT_EQ(l.Get(-1), nullptr);
-        EXPECT_EQ(l.Get(l.Total()), nullptr);
-    }
-    EXPECT_EQ(b.NumeroCritica, 900);
+    TCriticasRemuneracao l;
+    l.Adiciona(a);
+    l.Adiciona(b);
+    b.NumeroCritica = 1;
+    EXPECT_EQ(l.Total(), 2);
+    ASSERT_NE(l.Get(1), nullptr);
+    EXPECT_EQ(l.Get(1)->NumeroCritica, 900);
+    EXPECT_EQ(l.Get(-1), nullptr);
+    EXPECT_EQ(l.Get(l.Total()), nullptr);
+    l.Limpa();
+    EXPECT_EQ(l.Total(), 0);
 }
 
 namespace {

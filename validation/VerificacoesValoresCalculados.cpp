@@ -1,0 +1,6 @@
+#include "validation/ControleCriticas.h"
+#include "validation/Verificacoes.h"
+
+void RegistraVerificacoesValoresCalculados(TControleCriticas &)
+{
+}
