@@ -153,13 +153,6 @@ QString RespostaParaLog(const QByteArray &resposta)
 
 QString Decimal(std::int64_t v) { return QString::number(v); }
 
-// Units of a value rounded to hundredths, halves away from zero.
-std::int64_t Centesimos(TMoeda valor)
-{
-    const std::int64_t u = valor.Unidades();
-    return u >= 0 ? (u + 50) / 100 : -((-u + 50) / 100);
-}
-
 const QString MensagemArquivoGravadoComErro = QStringLiteral(
     "O arquivo de transmissão foi gravado com erro. Por favor, feche e abra o Orvak e tente transmitir novamente.");
 const QString MensagemFaleConosco = QStringLiteral(
@@ -205,9 +198,15 @@ QString TextoChecksumOrvakNet(double Valor)
     return t;
 }
 
+std::int64_t CentesimosIndicador(TMoeda Valor)
+{
+    const std::int64_t u = Valor.Unidades();
+    return u >= 0 ? (u + 50) / 100 : -((-u + 50) / 100);
+}
+
 QString TextoIndicadorOrvakNet(TMoeda Valor)
 {
-    const std::int64_t c = Centesimos(Valor);
+    const std::int64_t c = CentesimosIndicador(Valor);
     const std::uint64_t a = c < 0 ? std::uint64_t(0) - std::uint64_t(c) : std::uint64_t(c);
     QString t = QString::number(a / 100);
     if (a % 100 != 0) {

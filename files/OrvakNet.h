@@ -75,6 +75,8 @@ QString MensagemErroTransmissao();
 // the program's decimal separator, exponent form ("1,23456789012346E15")
 // from 10^15 on.
 QString TextoChecksumOrvakNet(double Valor);
+// An indicator in hundredths, halves rounded away from zero.
+std::int64_t CentesimosIndicador(TMoeda Valor);
 // An indicator rounded to two decimals (halves away from zero) in the
 // shortest text with ".": 25.314 -> "25.31", 60 -> "60".
 QString TextoIndicadorOrvakNet(TMoeda Valor);
