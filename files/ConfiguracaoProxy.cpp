@@ -75,11 +75,11 @@ void TConfiguracaoProxy::RecuperaConfiguracaoProxy(TParametrosProxy &ProxyParams
         ProxyParams.Limpa();
         return;
     }
+    TParametrosProxy ambiente;
     if (!FUseWindowsSettings) {
         ProxyParams.Servidor = LeIniTexto(Secao, QStringLiteral("ProxyServer"), ProxyParams.Servidor, FArquivo).trimmed();
         ProxyParams.Porta = LeIniInteiro(Secao, QStringLiteral("ProxyPort"), ProxyParams.Porta, FArquivo);
     } else {
-        TParametrosProxy ambiente;
         if (LeProxyAmbiente(Destino, ambiente)) {
             // The flag is kept in the file; a file that cannot be written
             // changes nothing here.
@@ -103,6 +103,12 @@ void TConfiguracaoProxy::RecuperaConfiguracaoProxy(TParametrosProxy &ProxyParams
             RegistraLog(QStringLiteral("A senha do proxy gravada em \"%1\" não pôde ser lida e foi ignorada.")
                             .arg(QFileInfo(FArquivo).fileName()));
         }
+    }
+    // Credentials in the environment's proxy address serve when the file asks for none.
+    if (!ProxyParams.AutenticacaoBasica && ambiente.AutenticacaoBasica) {
+        ProxyParams.AutenticacaoBasica = true;
+        ProxyParams.Usuario = ambiente.Usuario;
+        ProxyParams.Senha = ambiente.Senha;
     }
     if (ProxyParams.TemServidor() && !ProxyValido(ProxyParams.Servidor, ProxyParams.Porta)) {
         RegistraLog(QStringLiteral("A configuração de proxy é inválida (servidor \"%1\", porta %2) e não será usada.")

@@ -23,7 +23,8 @@ public:
 
     // Loads the settings into the record. Without "UseProxy" the record is
     // cleared. With "UseWindowsSettings" server and port come from the
-    // environment's proxy for Destino (empty and 0 when none applies).
+    // environment's proxy for Destino (empty and 0 when none applies), and
+    // the credentials of its address serve when the file asks for none.
     // A port outside 1..65535 or a server that is no host name leaves no
     // proxy. Never raises.
     void RecuperaConfiguracaoProxy(TParametrosProxy &ProxyParams, const QString &Destino = {});

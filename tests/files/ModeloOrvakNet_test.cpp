@@ -2,6 +2,10 @@
 #include "common/Log.h"
 #include "common/Tipos.h"
 #include "files/ModeloOrvakNet.h"
+#include "store/DataGeral.h"
+#include "store/Metadados.h"
+
+#include <QFileInfo>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -263,6 +267,28 @@ TEST_F(ModeloOrvakNetTest, PaginaForaDaFaixaEIgnorada)
     m.MostraPagina(8);
     m.MostraPagina(-1);
     EXPECT_EQ(m.Pagina(), TPagina::pgIndices);
+}
+
+}  // namespace
+
+namespace {
+
+// The notices of the store the build lays out beside the program.
+TEST(ModeloOrvakNetAvisos, LidosDoModuloDeReferencia)
+{
+    const QString dir = QStringLiteral(ORVAK_PROGRAM_DIR "/Metadados_Mun_2020/");
+    if (!QFileInfo::exists(dir + QStringLiteral("Metadados.cml")))
+        GTEST_SKIP() << "o repositório de exemplo não foi construído: " << dir.toStdString();
+    TControleMetadados c(dir);
+    c.Testa(2020, 1, QStringLiteral("M"));
+    TdtmGeral geral;
+    geral.SetControleMetadados(&c);
+    const TLeitorAviso leitor = TModeloOrvakNet::LeitorAvisos(geral);
+    EXPECT_TRUE(leitor(QStringLiteral("TRANSMISSAO_DADOS")).contains(QStringLiteral("servidor de recepção")));
+    EXPECT_TRUE(leitor(QStringLiteral("TRANSMISSAO_SEM_BALANCO")).contains(QStringLiteral("indisponibilidade")));
+    EXPECT_FALSE(leitor(QStringLiteral("OBTENCAO_NOVA_SENHA")).isEmpty());
+    EXPECT_FALSE(leitor(QStringLiteral("ARQUIVO_TRANSMITIDO")).isEmpty());
+    EXPECT_EQ(leitor(QStringLiteral("NAO_EXISTE")), QString());
 }
 
 }  // namespace

@@ -341,6 +341,22 @@ TEST_F(OrvakNetTest, PeloProxyComAutenticacaoBasica)
     EXPECT_EQ(proxy.Recusadas(), 1);
 }
 
+TEST_F(OrvakNetTest, ProxyDoAmbienteComUsuarioNaUrl)
+{
+    TProxyTeste proxy("agente", "p@ss");
+    qputenv("http_proxy", QByteArray("http://agente:p%40ss@127.0.0.1:") + QByteArray::number(proxy.Porta()));
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const QString ini = ArquivoConfiguracaoProxy();
+    GravaIni(QStringLiteral("Proxy"), QStringLiteral("UseProxy"), true, ini);
+    TOrvakNet net = Cliente();
+    TConfiguracaoProxy(ini).RecuperaConfiguracaoProxy(net.Proxy, Producao.Url());
+    qunsetenv("http_proxy");
+    EXPECT_EQ(net.Proxy.Porta, proxy.Porta());
+    EXPECT_EQ(net.ObtemProtocolo(Credenciais), 1);
+    EXPECT_EQ(proxy.Alvos().size(), 1u);
+}
+
 TEST_F(OrvakNetTest, SemProxyConfiguradoOAmbienteEIgnorado)
 {
     const int morta = PortaSemServidor();
