@@ -13,8 +13,6 @@
 #include <memory>
 #include <mutex>
 
-namespace {
-
 // A failure to reach the server or to read its reply: the kind and detail
 // that the log names, the cause the user reads, and the raw reply.
 class EFalhaEnvio : public EErro {
@@ -26,6 +24,8 @@ public:
     QString Tipo;
     QByteArray Resposta;
 };
+
+namespace {
 
 void IniciaCurl()
 {
@@ -440,29 +440,33 @@ TRespostaOrvakNet TOrvakNet::Posta(const std::vector<TParteFormulario> &Formular
     return InterpretaRespostaOrvakNet(corpo);
 }
 
-namespace {
+void TOrvakNet::Log(const QString &linha) const
+{
+    if (Registra)
+        Registra(linha);
+    else
+        RegistraLog(linha);
+}
 
 // Logs the failure and raises the user's message with its cause.
-[[noreturn]] void FalhaEnvio(const EFalhaEnvio &e)
+void TOrvakNet::Falha(const EFalhaEnvio &e) const
 {
     QString log = MensagemErroTransmissao() + u' '
         + QStringLiteral("Foi retornada a seguinte mensagem: %1").arg(e.Tipo + QStringLiteral(": ") + e.Mensagem());
     if (!e.Resposta.isEmpty())
         log += QStringLiteral(" Resposta do servidor: ") + RespostaParaLog(e.Resposta);
-    RegistraLog(log);
+    Log(log);
     throw EErro(MensagemErroTransmissao() + QStringLiteral("\r\n\r\nCausa: ") + e.Mensagem());
 }
 
-[[noreturn]] void Recusa(const TRespostaOrvakNet &r)
+void TOrvakNet::Recusa(const TRespostaOrvakNet &r) const
 {
     bool ok = false;
     const int codigo = r.Codigo.toInt(&ok);
     const int erro = ok ? codigo : 0;
-    RegistraLog(QStringLiteral("O servidor recusou a transmissão: %1 (Código do erro: %2)").arg(r.Texto).arg(erro));
+    Log(QStringLiteral("O servidor recusou a transmissão: %1 (Código do erro: %2)").arg(r.Texto).arg(erro));
     throw EOrvakNetException(r.Texto, erro);
 }
-
-}  // namespace
 
 std::int64_t TOrvakNet::ObtemProtocolo(const TCredenciaisTransmissao &Credenciais)
 {
@@ -479,7 +483,7 @@ std::int64_t TOrvakNet::ObtemProtocolo(const TCredenciaisTransmissao &Credenciai
             return protocolo;
         }
     } catch (const EFalhaEnvio &e) {
-        FalhaEnvio(e);
+        Falha(e);
     }
     Recusa(r);
 }
@@ -498,7 +502,7 @@ void TOrvakNet::EnviaArquivo(const TCredenciaisTransmissao &Credenciais, std::in
         }
         r = Posta(formulario);
     } catch (const EFalhaEnvio &e) {
-        FalhaEnvio(e);
+        Falha(e);
     }
     // Any result but "0" is the server's acceptance.
     if (r.Resultado == QStringLiteral("0"))

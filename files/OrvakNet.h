@@ -9,7 +9,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class EFalhaEnvio;
 
 // A refusal by the collecting server: its text and its error code.
 class EOrvakNetException : public EOrvakCodigo {
@@ -92,6 +95,9 @@ public:
 
     // The proxy the requests go through; none while its server is empty.
     TParametrosProxy Proxy;
+    // Where the failures' log lines go; the program log when empty. A
+    // caller on another thread collects them here and logs them itself.
+    std::function<void(const QString &)> Registra;
 
     // Checks, before any request, that the package and both PDFs exist and
     // that the package is unchanged since it was packed. Raises EErro.
@@ -111,6 +117,9 @@ public:
     std::vector<TParteFormulario> FormularioEnvio(const TCredenciaisTransmissao &Credenciais, std::int64_t Protocolo) const;
 
 private:
+    [[noreturn]] void Falha(const EFalhaEnvio &e) const;
+    [[noreturn]] void Recusa(const TRespostaOrvakNet &r) const;
+    void Log(const QString &linha) const;
     TRespostaOrvakNet Posta(const std::vector<TParteFormulario> &Formulario);
     QString ArquivoPDF(const QString &Nome) const;
 

@@ -1,5 +1,6 @@
 #include "files/ui/frmOrvakNet.h"
 
+#include "common/Log.h"
 #include "common/ui/Protecao.h"
 #include "common/ui/Utils.h"
 #include "files/ConfiguracaoTransmissao.h"
@@ -481,6 +482,9 @@ void TfrmOrvakNet::Enviar()
     // The requests run on a thread of their own; the window keeps painting.
     auto net = std::make_shared<TOrvakNet>(FConfiguracaoSistema, *FParametros, conexao);
     net->Proxy = FParametrosProxy;
+    // Log lines are written here, on the window's thread, once the requests end.
+    auto linhasLog = std::make_shared<QStringList>();
+    net->Registra = [linhasLog](const QString &linha) { linhasLog->append(linha); };
     const TCredenciaisTransmissao credenciais = FModelo.Credenciais();
     auto mensagem = std::make_shared<QString>();
     QEventLoop espera;
@@ -491,6 +495,8 @@ void TfrmOrvakNet::Enviar()
     linha->start();
     espera.exec();
     linha->wait();
+    for (const QString &l : *linhasLog)
+        RegistraLog(l);
 
     FModelo.ConcluiEnvio(*mensagem);
     FTimer.start();

@@ -228,6 +228,11 @@ TEST_F(FrmOrvakNetTest, FalhaMostraOErroEPermiteTentarDeNovoDepoisDaContagem)
     EXPECT_EQ(f->Modelo().Pagina(), TPagina::pgErro);
     EXPECT_TRUE(f->memErro()->toPlainText().startsWith(QStringLiteral("Ocorreu erro ao tentar transmitir o arquivo.\n\n")));
     EXPECT_TRUE(f->memErro()->toPlainText().contains(QStringLiteral("HTTP 500")));
+    {
+        QFile log(ArquivoLogSistema());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll().count("EHTTP: o servidor respondeu com o c"), 1);
+    }
     EXPECT_TRUE(f->btnProxy()->isVisible());
     EXPECT_FALSE(f->btnProxy()->isEnabled());
     EXPECT_FALSE(f->btnTentarNovamente()->isEnabled());
