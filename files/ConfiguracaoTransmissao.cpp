@@ -33,6 +33,7 @@ TConfiguracaoTransmissao TConfiguracaoTransmissao::Le(const QString &arquivo)
     c.Homologacao.Senha = LeIniTexto(Secao, QStringLiteral("SenhaUploadHomologacao"), {}, arquivo);
     c.TempoLimiteConexao = Segundos(QStringLiteral("TempoLimiteConexao"), 30, arquivo);
     c.TempoLimiteResposta = Segundos(QStringLiteral("TempoLimiteResposta"), 60, arquivo);
+    c.PermiteHttp = LeIniInteiro(Secao, QStringLiteral("PermiteConexaoSemCriptografia"), 0, arquivo) == 1;
     c.UserAgent = QStringLiteral(ORVAK_NOME_PROGRAMA "/") + ObtemVersaoPrograma();
     return c;
 }

@@ -20,6 +20,9 @@ struct TConfiguracaoTransmissao {
     int TempoLimiteConexao = 30;   // seconds to connect
     int TempoLimiteResposta = 60;  // seconds without a byte moving either way
     QString UserAgent;
+    // Plain HTTP is refused (the password travels in the form) unless the
+    // server is this machine or the setting allows it.
+    bool PermiteHttp = false;
 
     // Reads the settings file (ArquivoIni() when arquivo is empty).
     static TConfiguracaoTransmissao Le(const QString &arquivo = {});

@@ -6,6 +6,7 @@
 
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdio>
@@ -363,6 +364,13 @@ TRespostaOrvakNet TOrvakNet::Posta(const std::vector<TParteFormulario> &Formular
 {
     IniciaCurl();
     const TServidorUpload &servidor = ServidorEmUso();
+    const QUrl endereco(servidor.Url);
+    const QString host = endereco.host().toLower();
+    const bool local = host == QStringLiteral("127.0.0.1") || host == QStringLiteral("localhost") || host == QStringLiteral("::1");
+    if (endereco.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 && !local && !FConexao.PermiteHttp)
+        throw EFalhaEnvio(QStringLiteral("EEndereco"),
+                          QStringLiteral("o endereço do servidor de transmissão (%1) não usa conexão segura (https).")
+                              .arg(servidor.Url));
     TRequisicao r;
     CURL *h = r.Curl();
     if (!h)

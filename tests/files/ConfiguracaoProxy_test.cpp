@@ -108,6 +108,20 @@ TEST_F(ConfiguracaoProxyTest, SemAutenticacaoGravaUsuarioESenhaVaziosEServidorVa
     EXPECT_TRUE(p.Usuario.isEmpty());
 }
 
+TEST_F(ConfiguracaoProxyTest, ArquivoQueNaoPodeSerGravadoNaoImpedeALeitura)
+{
+    // A file where a folder should be: nothing can be written below it.
+    QFile bloqueio(Dir.path() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    TConfiguracaoProxy c(bloqueio.fileName() + QStringLiteral("/Proxy.ini"));
+    EXPECT_FALSE(c.Grava({QStringLiteral("10.0.0.1"), 8080, false, {}, {}}, true));
+    qputenv("http_proxy", "10.0.0.2:3128");
+    TParametrosProxy p;
+    c.RecuperaConfiguracaoProxy(p, QStringLiteral("http://www.orvak.example/"));
+    EXPECT_FALSE(p.TemServidor());  // no file: no proxy
+}
+
 TEST_F(ConfiguracaoProxyTest, PortaOuServidorInvalidosNaoSaoUsados)
 {
     for (const auto &[servidor, porta] : std::vector<std::pair<QString, int>>{

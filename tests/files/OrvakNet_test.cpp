@@ -298,6 +298,30 @@ TEST_F(OrvakNetTest, CredenciaisErradasEConexaoRecusada)
     EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("senha-ção")));
 }
 
+TEST_F(OrvakNetTest, EnderecoSemHttpsFalhaSemEnviarASenha)
+{
+    ApontaServidores(QStringLiteral("http://servidor.orvak.example/orvak/upload.php"), {});
+    try {
+        Cliente().ObtemProtocolo(Credenciais);
+        FAIL();
+    } catch (const EErro &e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("não usa conexão segura (https)"))) << e.what();
+    }
+    // The setting allows it: the request is tried (and finds no server on
+    // this other loopback address).
+    const QString outro = QStringLiteral("http://127.0.0.2:%1/orvak/upload.php").arg(PortaSemServidor());
+    ApontaServidores(outro, {});
+    EXPECT_THROW(Cliente().ObtemProtocolo(Credenciais), EErro);
+    GravaIni(QStringLiteral("OrvakNet"), QStringLiteral("PermiteConexaoSemCriptografia"), 1);
+    try {
+        Cliente().ObtemProtocolo(Credenciais);
+        FAIL();
+    } catch (const EErro &e) {
+        EXPECT_FALSE(e.Mensagem().contains(QStringLiteral("conexão segura"))) << e.what();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("não foi possível conectar"))) << e.what();
+    }
+}
+
 TEST_F(OrvakNetTest, HomologacaoVaiAoOutroServidorComSuasCredenciais)
 {
     Declaracao.EnteFederado->Dados->AmbienteHomolog = true;
