@@ -331,6 +331,19 @@ TEST_F(FrmOrvakNetTest, CancelarAntesDeEnviarDevolveFalso)
     EXPECT_EQ(Declaracao.EmailEnvioRecibo, QStringLiteral("antigo@pm.example"));
 }
 
+TEST_F(FrmOrvakNetTest, ExecuteModalDevolveFalsoAoCancelar)
+{
+    TfrmOrvakNet f(Sistema, {});
+    QTimer::singleShot(0, &f, [&f] {
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Modelo().Pagina(), TPagina::pgIndices);
+        QTest::mouseClick(f.btnCancelar(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(f.Execute(Parametros));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Declaracao.EmailEnvioRecibo, QStringLiteral("antigo@pm.example"));
+}
+
 class FrmConfiguracaoProxyTest : public ::testing::Test {
 protected:
     void SetUp() override
