@@ -52,14 +52,6 @@ void TArvore::SetVisible(bool visible)
         MostrarArvore();
 }
 
-void TArvore::SetParent(QObject *parent)
-{
-    FParent = parent;
-    for (auto &n : FLista)
-        if (n->Tipo() == TTipoNodo::tnPasta)
-            static_cast<TPasta *>(n.get())->SetParent(parent);
-}
-
 void TArvore::SetDataChanged(bool changed)
 {
     FDataChanged = changed;
@@ -107,7 +99,6 @@ int TArvore::Insere(int index, std::unique_ptr<TNodo> &nodo, bool child)
         auto *p = static_cast<TPasta *>(nodo.get());
         p->Num_Ano = FAno;
         p->Num_Peri = FPeriodo;
-        p->SetParent(FParent);
         p->SetArvore(this);
     }
     if (index < 0 || index >= Count()) {

@@ -40,8 +40,6 @@ public:
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
-    QObject *Parent() const { return FParent; }
-    void SetParent(QObject *parent);
 
     // The declaration settings (owned); their indirect-administration and
     // consolidated-balance flags decide the indirect-administration node.
@@ -123,7 +121,6 @@ private:
     int FPeriodo = -1;
     QString FTipo;
     bool FVisible = true;
-    QObject *FParent = nullptr;
     std::unique_ptr<TConfiguracaoDeclaracao> FConfiguracaoDeclaracao;
     const IMetadadosPasta *FMetadados = nullptr;
     bool FDataChanged = false;

@@ -261,8 +261,6 @@ public:
     bool Preenchida() const { return FPreenchida; }
     TArvore *Arvore() const { return FArvore; }
     void SetArvore(TArvore *arvore) { FArvore = arvore; }
-    QObject *Parent() const { return FParent; }
-    void SetParent(QObject *parent) { FParent = parent; }
 
     TPlanilhaChangeEvent OnPlanilhaChange;
     TPesquisaItem PesquisaItem;
@@ -303,7 +301,6 @@ public:
     // Values by item, accumulator and column index (0-based list positions).
     QString GetItemText(int indiceColuna, int indiceItem) const;
     TMoeda GetItemValue(int indiceColuna, int indiceItem) const;
-    QString GetItemValue(int indiceColuna, int indiceItem, int indice) const;
     void SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes = true);
     TMoeda GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const;
     void SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QString &valor);
@@ -340,8 +337,14 @@ private:
     void ConectaTabelas();
     // The chain after a change of a cell (grid coordinates).
     void AlteracaoCelula(int col, int row, const QString &texto);
-    void AtualizaAncestrais(int indiceItem, int indiceColuna);
+    // Passes a change of an item cell up to its ancestors; returns in
+    // `alteradas` every item whose value the change reached.
+    void AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas);
+    // Recomputes, in one column, the accumulators whose terms hold one of `itens`.
+    void AtualizaAcumuladores(int indiceColuna, const std::vector<int> &itens);
+    void CalculaAcumulador(int indiceAcumulador, int indiceColuna);
     void AtualizaPreenchida();
+    void CelulaAlterada(int col, int row);
     void MarcaNaoZero(int col, int row);
     void RecontaNaoZero();
     void PreencheLinhas();
@@ -360,19 +363,33 @@ private:
     QString FIdn_Clas;
     bool FPreenchida = false;
     TArvore *FArvore = nullptr;
-    QObject *FParent = nullptr;
     bool FListasCarregadas = false;
-    bool FEmCadeia = false;
     TMoeda FSomaDifProprias;
     TMoeda FSomaDifFundeb;
     std::unique_ptr<TVariantGrid> FPlanilha;
     std::unique_ptr<TVariantGrid> FOldValues;
     std::unique_ptr<TTabelasInfComp> FTabelas;
-    // Item rows x value columns that hold a non-zero value.
+    // Item rows x value columns: the value of each cell, and whether it is not zero.
+    std::vector<TMoeda> FValores;
     std::vector<unsigned char> FNaoZero;
     int FContaNaoZero = 0;
-    // Per accumulator and term: the term's item index (-1 when absent).
-    std::vector<std::vector<int>> FIndicesFormula;
+    // Per accumulator, its terms found in the folder; per item, the
+    // accumulators whose terms hold it.
+    struct TTermo {
+        int Item;
+        bool Subtrai;
+    };
+    std::vector<std::vector<TTermo>> FTermos;
+    std::vector<std::vector<int>> FAcumuladoresDoItem;
+    std::vector<unsigned> FMarcaAcumulador;
+    unsigned FRodadaAcumuladores = 0;
+    std::vector<int> FAlteradas;
+    // Value cells changed outside the chain since the accumulators were
+    // computed, and where the last one is: when a cell other than the
+    // chain's own changed, the chain computes every accumulator.
+    bool FNaCadeia = false;
+    int FAlteracoesFora = 0;
+    int FColunaFora = -1, FLinhaFora = -1;
     // Per item: its parent's index; per parent: its children.
     std::vector<int> FPai;
     std::vector<std::vector<int>> FFilhos;
