@@ -714,6 +714,8 @@ TMoeda TPasta::LeValor(QStringView texto)
 {
     if (texto.isEmpty())
         return {};
+    if (!texto.contains(u'.'))
+        return TMoeda::Le(texto).value_or(TMoeda());
     QString t = texto.toString();
     t.remove(u'.');
     t = t.trimmed();
@@ -1011,6 +1013,8 @@ void TPasta::AtualizarSomatoriosInfCompl(const QString &cod)
 {
     if (!FPlanilha || Colunas.Count() == 0 || Itens.Count() == 0)
         return;
+    if (cod.size() > 4)
+        return;  // no formula reads a longer code
     auto dispara = [&](std::initializer_list<const char *> gatilhos) {
         if (cod.isEmpty())
             return true;
