@@ -298,3 +298,46 @@ TEST(VariantGrid, RedimensionarGuardaOsTextos)
     EXPECT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.ColCount(), 2);
 }
+
+TEST(VariantGrid, MarcasAvisamSuaCelulaELoteTerminaComUmaReinicializacao)
+{
+    TVariantGrid g;
+    QSignalSpy celulas(&g, &TVariantGrid::CellChanged);
+    QSignalSpy reinicios(&g, &TVariantGrid::GridReset);
+    // each mark tells its cell once, and only when it changes
+    g.SetReadOnly(1, 1, true);
+    g.SetReadOnly(1, 1, true);
+    g.SetInhibited(2, 1, true);
+    g.SetFormat(3, 1, TCellFormat::cfNumeric);
+    g.SetFormat(3, 1, TCellFormat::cfNumeric);
+    g.SetReadOnly(1, 1, false);
+    ASSERT_EQ(celulas.count(), 4);
+    EXPECT_EQ(celulas.at(1), (QList<QVariant>{2, 1}));
+    EXPECT_EQ(reinicios.count(), 0);
+    g.SetEditingAllowed(false);
+    EXPECT_EQ(reinicios.count(), 1);
+
+    // a batch, nested or not, signals nothing until its end, then one reset
+    celulas.clear();
+    reinicios.clear();
+    {
+        const TLoteGrade lote(g);
+        g.SetSize(3, 2);
+        {
+            const TLoteGrade dentro(g);
+            g.SetCells(1, 1, QStringLiteral("7"));
+            g.ClearReadOnly();
+            g.ClearFormats();
+            g.SetFixedCols(2);
+        }
+        g.SetInhibited(2, 1, false);
+        EXPECT_EQ(reinicios.count(), 0);
+    }
+    EXPECT_EQ(celulas.count(), 0);
+    EXPECT_EQ(reinicios.count(), 1);
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.InhibitedCells().Count(), 0);
+    // a batch that changed nothing signals nothing
+    { const TLoteGrade vazio(g); }
+    EXPECT_EQ(reinicios.count(), 1);
+}
