@@ -4,7 +4,6 @@
 
 #include "common/Interacao.h"
 #include "common/VariantGrid.h"
-#include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
 #include "model/cTabelasInfComp.h"
 
@@ -397,7 +396,7 @@ TPasta::TPasta(int num_Ano, int num_Peri, int cod_Past, int cod_Grup, const QStr
     AtualizaTexto();
 }
 
-std::unique_ptr<TPasta> TPasta::DaLinha(const TLinhaPasta &l, int ano, int periodo, TArvore *arvore)
+std::unique_ptr<TPasta> TPasta::DaLinha(const TLinhaPasta &l, int ano, int periodo, IDonoNodo *arvore)
 {
     auto p = std::make_unique<TPasta>(ano, periodo, l.Cod_Past, l.Cod_Grup.value_or(-1), l.Cod_Exib, l.Cod_Subf,
                                       l.Idn_Exib_Codi == QLatin1String("S"), l.Nom_Past, l.Nom_Abrv, l.Idn_Desp_Rece,

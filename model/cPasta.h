@@ -233,7 +233,7 @@ public:
            const QString &idn_Dire_Indi, const QString &idn_Tipo_Past, const QString &idn_Clas, int num_Nive,
            int num_Orde, const QString &des_Avis_Entr, const QDate &dat_Incl);
     // The folder of a metadata row, for a tree's year and period.
-    static std::unique_ptr<TPasta> DaLinha(const TLinhaPasta &linha, int ano, int periodo, TArvore *arvore);
+    static std::unique_ptr<TPasta> DaLinha(const TLinhaPasta &linha, int ano, int periodo, IDonoNodo *arvore);
     ~TPasta() override;
 
     // Caption fields; setting one recomputes the node's caption.
@@ -259,8 +259,8 @@ public:
     void SetIdn_Clas(const QString &clas);
 
     bool Preenchida() const { return FPreenchida; }
-    TArvore *Arvore() const { return FArvore; }
-    void SetArvore(TArvore *arvore) { FArvore = arvore; }
+    TArvore *Arvore() const { return FArvore ? FArvore->Arvore() : nullptr; }
+    void SetArvore(IDonoNodo *arvore) { FArvore = arvore; }
 
     TPlanilhaChangeEvent OnPlanilhaChange;
     TPesquisaItem PesquisaItem;
@@ -362,7 +362,7 @@ private:
     QString FIdn_Tipo_Past;
     QString FIdn_Clas;
     bool FPreenchida = false;
-    TArvore *FArvore = nullptr;
+    IDonoNodo *FArvore = nullptr;
     bool FListasCarregadas = false;
     TMoeda FSomaDifProprias;
     TMoeda FSomaDifFundeb;
