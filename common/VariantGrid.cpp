@@ -351,6 +351,20 @@ void TVariantGrid::ClearValues()
     Reiniciada();
 }
 
+TMoeda TVariantGrid::ValorTexto(QStringView texto)
+{
+    if (texto.isEmpty())
+        return {};
+    if (!texto.contains(u'.'))
+        return TMoeda::Le(texto).value_or(TMoeda());
+    QString t = texto.toString();
+    t.remove(u'.');
+    t = t.trimmed();
+    if (t.isEmpty())
+        return {};
+    return TMoeda::Le(t).value_or(TMoeda());
+}
+
 void TVariantGrid::InsertColumn(int col, int largura, bool fixa)
 {
     col = std::clamp(col, 0, FColunas);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Moeda.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -119,6 +121,10 @@ public:
 
     // Empties every non-fixed cell; no edit-text event.
     void ClearValues();
+    // The cell read as money, exactly: thousand separators dropped, 0 when
+    // empty or not a number.
+    TMoeda Value(int col, int row) const { return ValorTexto(Cells(col, row)); }
+    static TMoeda ValorTexto(QStringView texto);
 
     // A batch of changes: between the first BeginUpdate and the last
     // EndUpdate no change is signalled cell by cell; the last EndUpdate

@@ -711,16 +711,7 @@ void TPasta::SetExibeNomeItem(bool exibe)
 
 TMoeda TPasta::LeValor(QStringView texto)
 {
-    if (texto.isEmpty())
-        return {};
-    if (!texto.contains(u'.'))
-        return TMoeda::Le(texto).value_or(TMoeda());
-    QString t = texto.toString();
-    t.remove(u'.');
-    t = t.trimmed();
-    if (t.isEmpty())
-        return {};
-    return TMoeda::Le(t).value_or(TMoeda());
+    return TVariantGrid::ValorTexto(texto);
 }
 
 QString TPasta::TextoGeral(TMoeda valor)

@@ -72,8 +72,16 @@ TEST_F(VariantGridCelulas, ValoresNumericos)
     g.SetCells(1, 1, "12,5");
     g.SetCells(1, 2, "abc");
     g.SetCells(2, 1, "1.234,5");
-    EXPECT_EQ(g.Cells(1, 1), "12,5");
-    EXPECT_EQ(g.Cells(1, 2), "abc");
+    // money is read exactly, to the last of thirteen integer digits
+    EXPECT_EQ(g.Value(1, 1), TMoeda::DeUnidades(125000));
+    EXPECT_EQ(g.Value(1, 2), TMoeda());
+    EXPECT_EQ(g.Value(2, 1), TMoeda::DeUnidades(12345000));
+    EXPECT_EQ(g.Value(2, 2), TMoeda());
+    EXPECT_EQ(g.Value(9, 9), TMoeda());
+    g.SetCells(2, 2, "9999999999999,99");
+    EXPECT_EQ(g.Value(2, 2), TMoeda::DeUnidades(99999999999999900));
+    g.SetCells(2, 2, "-0,01");
+    EXPECT_EQ(g.Value(2, 2), TMoeda::DeUnidades(-100));
     // outside the grid nothing is written
     g.SetCells(7, 7, "x");
     EXPECT_EQ(g.Cells(7, 7), "");
