@@ -499,6 +499,7 @@ void TPasta::LimpaListasPlanilha()
 {
     if (!TemPlanilha())
         return;
+    const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
     Itens.Limpa();
     Colunas.Limpa();
     Acumuladores.Limpa();
