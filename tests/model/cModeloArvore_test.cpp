@@ -5,6 +5,7 @@
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
 #include "support/ArvoreTeste.h"
+#include "support/FalhasModelo.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -15,12 +16,6 @@ using namespace ArvoreTeste;
 
 namespace {
 
-QStringList GFalhasModelo;
-void GuardaFalha(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-{
-    if (tipo != QtDebugMsg && contexto.category && QByteArray(contexto.category).startsWith("qt.modeltest"))
-        GFalhasModelo << texto;
-}
 
 std::unique_ptr<TNodo> Instituicao(const char *nome)
 {
@@ -36,7 +31,7 @@ struct TModeloArvoreTeste : ::testing::Test {
     TMetadadosPastaMemoria loja;
     TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
     TArvore arvore;
-    QtMessageHandler anterior = nullptr;
+    std::unique_ptr<TFalhasModelo> falhas;
     std::unique_ptr<TModeloArvore> modelo;
     std::unique_ptr<QAbstractItemModelTester> testador;
 
@@ -48,8 +43,7 @@ struct TModeloArvoreTeste : ::testing::Test {
         loja.AdicionaPasta(Pasta("I", 1, 3, 10, "E", QString::fromUtf8("Receitas da Instituição"), "R"));
         loja.AdicionaPasta(Pasta("I", 2, 3, 11, "E", QString::fromUtf8("Despesas da Instituição")));
         loja.AdicionaPasta(Pasta("A", 9, 1, 20, "C", "Receitas Consolidadas", "R"));
-        GFalhasModelo.clear();
-        anterior = qInstallMessageHandler(GuardaFalha);
+        falhas = std::make_unique<TFalhasModelo>();
         modelo = std::make_unique<TModeloArvore>(&arvore);
         testador = std::make_unique<QAbstractItemModelTester>(
             modelo.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -62,8 +56,8 @@ struct TModeloArvoreTeste : ::testing::Test {
     void TearDown() override
     {
         testador.reset();
-        qInstallMessageHandler(anterior);
-        EXPECT_TRUE(GFalhasModelo.isEmpty()) << GFalhasModelo.join(u'\n').toStdString();
+        EXPECT_TRUE(falhas->Vazio()) << falhas->Texto().toStdString();
+        falhas.reset();
     }
     // Every shown node, depth first, with its depth in the model.
     void Percorre(const QModelIndex &pai, int nivel, QStringList &r) const

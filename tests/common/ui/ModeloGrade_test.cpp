@@ -1,28 +1,16 @@
 #include "common/ui/VariantGridView.h"
 
 #include "common/VariantGrid.h"
+#include "support/FalhasModelo.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Collects what the model tester reports.
-QStringList GFalhasModelo;
-void GuardaFalha(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-{
-    if (tipo != QtDebugMsg && contexto.category && QByteArray(contexto.category).startsWith("qt.modeltest"))
-        GFalhasModelo << texto;
-}
-
-}  // namespace
-
 TEST(TModeloGrade, AViewKeptOpenFollowsBatchesMarksAndReshapes)
 {
-    GFalhasModelo.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(GuardaFalha);
+    TFalhasModelo falhas;
     TVariantGrid grade;
     TVariantGridView vista(grade);
     vista.show();
@@ -58,6 +46,5 @@ TEST(TModeloGrade, AViewKeptOpenFollowsBatchesMarksAndReshapes)
     grade.SetRowCount(6);
     EXPECT_EQ(vista.horizontalHeader()->count(), grade.ColCount());
     EXPECT_EQ(vista.model()->rowCount(), 6);
-    qInstallMessageHandler(anterior);
-    EXPECT_TRUE(GFalhasModelo.isEmpty()) << GFalhasModelo.join(u'\n').toStdString();
+    EXPECT_TRUE(falhas.Vazio()) << falhas.Texto().toStdString();
 }

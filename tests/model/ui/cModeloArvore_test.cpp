@@ -4,6 +4,7 @@
 #include "common/Tipos.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
+#include "support/ArvoreTeste.h"
 
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@
 TEST(TModeloArvoreVisao, ATreeViewKeepsItsExpansionAndCurrentItemAcrossInserts)
 {
     TMetadadosPastaMemoria loja;
-    TLinhaPasta pasta;
-    pasta.Num_Ano = 2020;
-    pasta.Cod_Past = 10;
-    pasta.Idn_Dire_Indi = QStringLiteral("I");
-    pasta.Idn_Tipo_Past = QStringLiteral("E");
-    pasta.Nom_Past = QStringLiteral("Receitas da Instituição");
-    pasta.Num_Nive = 3;
-    loja.AdicionaPasta(pasta);
+    loja.AdicionaPasta(ArvoreTeste::Pasta("I", 1, 3, 10, "E", QString::fromUtf8("Receitas da Instituição"), "R"));
     TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
     TArvore arvore;
     arvore.SetMetadados(&loja);

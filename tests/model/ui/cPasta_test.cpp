@@ -7,41 +7,19 @@
 #include "common/ui/VariantGridView.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
+#include "support/ArvoreTeste.h"
+#include "support/FalhasModelo.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList GFalhasModelo;
-void GuardaFalha(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
-{
-    if (tipo != QtDebugMsg && contexto.category && QByteArray(contexto.category).startsWith("qt.modeltest"))
-        GFalhasModelo << texto;
-}
-
-void Item(TMetadadosPastaMemoria &m, int codItem, const char *codigo, int orde, int nive, int pai)
-{
-    m.AdicionaItem({2020, 1, codItem, QString::fromLatin1(codigo), orde, nive, 0, pai});
-    m.AdicionaNome(codItem, {QStringLiteral("Conta %1").arg(codItem), {}, {}});
-}
-
-}  // namespace
-
 TEST(TPastaVisao, AViewKeptOpenShowsTheGridTheFolderBuilds)
 {
     TMetadadosPastaMemoria loja;
-    TLinhaPasta pasta;
-    pasta.Num_Ano = 2020;
-    pasta.Cod_Past = 1;
-    pasta.Idn_Dire_Indi = QStringLiteral("D");
-    pasta.Idn_Tipo_Past = QStringLiteral("E");
-    pasta.Nom_Past = QStringLiteral("Despesas");
-    pasta.Num_Nive = 2;
-    loja.AdicionaPasta(pasta);
-    Item(loja, 10, "33000000000", 0, 0, 0);
-    Item(loja, 11, "33100000000", 1, 1, 10);
+    loja.AdicionaPasta(ArvoreTeste::Pasta("D", 1, 2, 1, "E", "Despesas"));
+    ArvoreTeste::Item(loja, 1, 10, QStringLiteral("33000000000"), 0, 0, 0, QStringLiteral("Conta 10"));
+    ArvoreTeste::Item(loja, 1, 11, QStringLiteral("33100000000"), 1, 1, 10, QStringLiteral("Conta 11"));
     loja.AdicionaColuna({2020, 1, 12, QStringLiteral("Despesa Empenhada"), 0, QStringLiteral("DE")});
     loja.AdicionaColuna({2020, 1, 15, QStringLiteral("Despesa Liquidada"), 1, QStringLiteral("DL")});
     TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
@@ -53,8 +31,7 @@ TEST(TPastaVisao, AViewKeptOpenShowsTheGridTheFolderBuilds)
     TPasta *p = arvore.GetPasta(arvore.IndexOfCodPast(1));
     ASSERT_NE(p, nullptr);
 
-    GFalhasModelo.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(GuardaFalha);
+    TFalhasModelo falhas;
     TVariantGridView vista(*p->Planilha());
     vista.show();
     QAbstractItemModelTester testador(&vista.Modelo(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -83,6 +60,5 @@ TEST(TPastaVisao, AViewKeptOpenShowsTheGridTheFolderBuilds)
     EXPECT_EQ(vista.model()->index(1, 1).data().toString(), QStringLiteral("1.234,50"));
     p->LimpaListasPlanilha();
     confere(1, 1);
-    qInstallMessageHandler(anterior);
-    EXPECT_TRUE(GFalhasModelo.isEmpty()) << GFalhasModelo.join(u'\n').toStdString();
+    EXPECT_TRUE(falhas.Vazio()) << falhas.Texto().toStdString();
 }
