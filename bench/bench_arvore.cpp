@@ -189,6 +189,6 @@ int main(int argc, char **argv)
     const TMedida dez = Mede(cds, config);
     Linha("through the store, 10x the account rows: load every folder", dez.melhorCarga, "ms", "linear growth");
     Linha("growth of the load at 10x the rows (1x = 1)", dez.melhorCarga / daLoja.melhorCarga, "x",
-          "<= 10 x, linear");
+          "about 10 x: linear; a pass per row would be about 100 x");
     return 0;
 }
