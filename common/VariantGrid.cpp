@@ -192,7 +192,7 @@ void TVariantGrid::Redimensiona(int colunas, int linhas)
     FLinhas = linhas;
     FColunasFixas = std::min(FColunasFixas, FColunas);
     FLinhasFixas = std::min(FLinhasFixas, FLinhas);
-    emit GridReset();
+    Reiniciada();
 }
 
 void TVariantGrid::SetRowCount(int linhas)
@@ -213,13 +213,13 @@ void TVariantGrid::SetSize(int colunas, int linhas)
 void TVariantGrid::SetFixedRows(int n)
 {
     FLinhasFixas = std::clamp(n, 0, FLinhas);
-    emit GridReset();
+    Reiniciada();
 }
 
 void TVariantGrid::SetFixedCols(int n)
 {
     FColunasFixas = std::clamp(n, 0, FColunas);
-    emit GridReset();
+    Reiniciada();
 }
 
 int TVariantGrid::ColWidth(int col) const
@@ -246,34 +246,101 @@ void TVariantGrid::SetCells(int col, int row, const QString &texto)
     if (celula == texto && celula.isNull() == texto.isNull())
         return;
     celula = texto;
-    emit CellChanged(col, row);
+    Alterada(col, row);
+}
+
+void TVariantGrid::Alterada(int col, int row)
+{
+    if (FLote > 0)
+        FLoteAlterado = true;
+    else
+        emit CellChanged(col, row);
+}
+
+void TVariantGrid::Reiniciada()
+{
+    if (FLote > 0)
+        FLoteAlterado = true;
+    else
+        emit GridReset();
+}
+
+void TVariantGrid::BeginUpdate()
+{
+    ++FLote;
+}
+
+void TVariantGrid::EndUpdate()
+{
+    if (FLote == 0 || --FLote > 0)
+        return;
+    if (FLoteAlterado) {
+        FLoteAlterado = false;
+        emit GridReset();
+    }
 }
 
 void TVariantGrid::SetFormat(int col, int row, TCellFormat format)
 {
+    if (FFormatos.GetFormat(col, row) == format)
+        return;
     FFormatos.SetFormat(col, row, format);
+    if (FFormatos.GetFormat(col, row) == format)
+        Alterada(col, row);
+}
+
+void TVariantGrid::ClearFormats()
+{
+    FFormatos.Clear();
+    Reiniciada();
 }
 
 void TVariantGrid::SetReadOnly(int col, int row, bool somenteLeitura)
 {
+    if (FSomenteLeitura.IsFound(col, row) == somenteLeitura)
+        return;
     if (somenteLeitura)
         FSomenteLeitura.Add(col, row);
     else
         FSomenteLeitura.Delete(col, row);
+    Alterada(col, row);
+}
+
+void TVariantGrid::ClearReadOnly()
+{
+    FSomenteLeitura.Clear();
+    Reiniciada();
 }
 
 void TVariantGrid::SetInhibited(int col, int row, bool inibida)
 {
+    if (FInibidas.IsFound(col, row) == inibida)
+        return;
     if (inibida)
         FInibidas.Add(col, row);
     else
         FInibidas.Delete(col, row);
+    Alterada(col, row);
+}
+
+void TVariantGrid::ClearInhibited()
+{
+    FInibidas.Clear();
+    Reiniciada();
+}
+
+void TVariantGrid::SetEditingAllowed(bool permite)
+{
+    if (permite == FPermiteEdicao)
+        return;
+    FPermiteEdicao = permite;
+    Reiniciada();
 }
 
 void TVariantGrid::SetEmptyText(const QString &texto)
 {
     FTextoVazio = texto;
-    emit GridReset();
+    Reiniciada();
 }
 
 void TVariantGrid::ClearValues()
@@ -281,41 +348,21 @@ void TVariantGrid::ClearValues()
     for (int r = FLinhasFixas; r < FLinhas; ++r)
         for (int c = FColunasFixas; c < FColunas; ++c)
             FCelulas[Indice(c, r)].clear();
-    emit GridReset();
+    Reiniciada();
 }
 
-long double TVariantGrid::GetValue(int col, int row) const
+TMoeda TVariantGrid::ValorTexto(QStringView texto)
 {
-    const QString t = Cells(col, row).trimmed();
-    QString c;
-    c.reserve(t.size());
-    for (QChar ch : t) {
-        if (ch == SeparadorDecimal())
-            c += u'.';
-        else if (EhDigitoAscii(ch) || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E')
-            c += ch;
-        else
-            return 0;
-    }
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    return ok ? v : 0;
-}
-
-void TVariantGrid::SetValue(int col, int row, long double valor)
-{
-    QString t = QString::number(double(valor), 'g', 15);
-    const int e = t.indexOf(u'e');
-    if (e >= 0) {
-        QString expoente = t.mid(e + 1);
-        bool negativo = expoente.startsWith(u'-');
-        expoente.remove(u'+').remove(u'-');
-        while (expoente.size() > 1 && expoente.startsWith(u'0'))
-            expoente.remove(0, 1);
-        t = t.left(e) + u'E' + (negativo ? QStringLiteral("-") : QString()) + expoente;
-    }
-    t.replace(u'.', SeparadorDecimal());
-    SetCells(col, row, t);
+    if (texto.isEmpty())
+        return {};
+    if (!texto.contains(u'.'))
+        return TMoeda::Le(texto).value_or(TMoeda());
+    QString t = texto.toString();
+    t.remove(u'.');
+    t = t.trimmed();
+    if (t.isEmpty())
+        return {};
+    return TMoeda::Le(t).value_or(TMoeda());
 }
 
 void TVariantGrid::InsertColumn(int col, int largura, bool fixa)
@@ -334,7 +381,7 @@ void TVariantGrid::InsertColumn(int col, int largura, bool fixa)
     FFormatos.AbreColuna(col);
     if (fixa)
         FColunasFixas = std::min(FColunasFixas + 1, FColunas);
-    emit GridReset();
+    Reiniciada();
 }
 
 void TVariantGrid::DeleteColumn(int col)
@@ -355,7 +402,7 @@ void TVariantGrid::DeleteColumn(int col)
     FFormatos.FechaColuna(col);
     if (col < FColunasFixas)
         --FColunasFixas;
-    emit GridReset();
+    Reiniciada();
 }
 
 QString TVariantGrid::DisplayText(int col, int row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Moeda.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -94,22 +96,22 @@ public:
 
     // Whether the user may change cells at all (the grid's editing option).
     bool EditingAllowed() const { return FPermiteEdicao; }
-    void SetEditingAllowed(bool permite) { FPermiteEdicao = permite; }
+    void SetEditingAllowed(bool permite);
 
-    TCellsFormat &CellsFormat() { return FFormatos; }
     const TCellsFormat &CellsFormat() const { return FFormatos; }
+    void ClearFormats();
     TCellFormat Format(int col, int row) const { return FFormatos.GetFormat(col, row); }
     void SetFormat(int col, int row, TCellFormat format);
     bool IsNumeric(int col, int row) const { return Format(col, row) == TCellFormat::cfNumeric; }
 
-    TCellList &ReadOnlyCells() { return FSomenteLeitura; }
     const TCellList &ReadOnlyCells() const { return FSomenteLeitura; }
+    void ClearReadOnly();
     bool IsReadOnly(int col, int row) const { return FSomenteLeitura.IsFound(col, row); }
     void SetReadOnly(int col, int row, bool somenteLeitura);
 
     // Cells whose edits the owner puts back; the grid only keeps the mark.
-    TCellList &InhibitedCells() { return FInibidas; }
     const TCellList &InhibitedCells() const { return FInibidas; }
+    void ClearInhibited();
     bool IsInhibited(int col, int row) const { return FInibidas.IsFound(col, row); }
     void SetInhibited(int col, int row, bool inibida);
 
@@ -119,11 +121,16 @@ public:
 
     // Empties every non-fixed cell; no edit-text event.
     void ClearValues();
-    // The cell read as a number with the program's separators; 0 when empty
-    // or not a number.
-    long double GetValue(int col, int row) const;
-    // Writes the shortest general text of the number.
-    void SetValue(int col, int row, long double valor);
+    // The cell read as money, exactly: thousand separators dropped, 0 when
+    // empty or not a number.
+    TMoeda Value(int col, int row) const { return ValorTexto(Cells(col, row)); }
+    static TMoeda ValorTexto(QStringView texto);
+
+    // A batch of changes: between the first BeginUpdate and the last
+    // EndUpdate no change is signalled cell by cell; the last EndUpdate
+    // signals one GridReset when anything changed.
+    void BeginUpdate();
+    void EndUpdate();
 
     // Adds a column at `col`; that column and those to its right move right
     // with their texts, marks, formats and widths. The new column is a text
@@ -195,13 +202,16 @@ public:
 signals:
     // An accepted change of a cell by the user (edit, delete, cut, paste).
     void EditText(int col, int row, const QString &texto);
-    // Any change of a cell's text.
+    // A change of a cell's text, format, read-only or inhibited mark.
     void CellChanged(int col, int row);
     // Shape, many cells, or the looks of cells changed.
     void GridReset();
 
 private:
     void Redimensiona(int colunas, int linhas);
+    // Signal a change, or keep it for the end of the batch.
+    void Alterada(int col, int row);
+    void Reiniciada();
     int Indice(int col, int row) const { return row * FColunas + col; }
 
     int FColunas = 5;
@@ -216,4 +226,18 @@ private:
     TCellList FSomenteLeitura;
     TCellList FInibidas;
     QString FTextoVazio;
+    int FLote = 0;
+    bool FLoteAlterado = false;
+};
+
+// Holds a grid's batch of changes for as long as it lives.
+class TLoteGrade {
+public:
+    explicit TLoteGrade(TVariantGrid &grade) : FGrade(grade) { FGrade.BeginUpdate(); }
+    ~TLoteGrade() { FGrade.EndUpdate(); }
+    TLoteGrade(const TLoteGrade &) = delete;
+    TLoteGrade &operator=(const TLoteGrade &) = delete;
+
+private:
+    TVariantGrid &FGrade;
 };

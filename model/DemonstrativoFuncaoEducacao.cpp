@@ -167,9 +167,10 @@ bool TDadosDemonstrativoFuncaoEducacao::LinhaLivre(int Linha) const
 void TDadosDemonstrativoFuncaoEducacao::Limpa()
 {
     TVariantGrid &g = *FPlanilha;
+    const TLoteGrade lote(g);
     g.ClearValues();
-    g.ReadOnlyCells().Clear();
-    g.CellsFormat().Clear();
+    g.ClearReadOnly();
+    g.ClearFormats();
     // The computation always fills the 29 fixed rows: a shorter label list
     // is completed from the fixed table, so they never reach the free rows.
     const int n = LinhasRotulo();

@@ -3,7 +3,6 @@
 #include "common/Log.h"
 #include "common/Tipos.h"
 #include "model/cMetadadosPasta.h"
-#include "model/cModeloArvore.h"
 #include "model/cPasta.h"
 
 
@@ -15,7 +14,12 @@ TArvore::TArvore(QObject *parent)
 {
 }
 
-TArvore::~TArvore() { FLista.clear(); }
+TArvore::~TArvore()
+{
+    emit ListaAReconstruir();
+    FLista.clear();
+    emit ListaReconstruida();
+}
 
 bool TArvore::InsereAdmIndiretaPelasOpcoes() const
 {
@@ -40,24 +44,15 @@ int TArvore::Cod_Muni() const
 
 void TArvore::SetMostrarTodasPastas(bool mostrar)
 {
+    emit ListaAReconstruir();
     FMostrarTodasPastas = mostrar;
-    if (FVisible)
-        MostrarArvore();
+    emit ListaReconstruida();
 }
 
 void TArvore::SetVisible(bool visible)
 {
+    // The views follow every insertion and removal as it happens.
     FVisible = visible;
-    if (visible)
-        MostrarArvore();
-}
-
-void TArvore::SetParent(QObject *parent)
-{
-    FParent = parent;
-    for (auto &n : FLista)
-        if (n->Tipo() == TTipoNodo::tnPasta)
-            static_cast<TPasta *>(n.get())->SetParent(parent);
 }
 
 void TArvore::SetDataChanged(bool changed)
@@ -69,9 +64,10 @@ void TArvore::SetDataChanged(bool changed)
 
 void TArvore::Limpa()
 {
+    emit ListaAReconstruir();
     FLista.clear();
+    emit ListaReconstruida();
     No_Adm_Indireta = No_Desp_Consolidas = No_Limites_Constitucionais = No_Declaracao_Responsabilidade = 0;
-    MostrarArvore();
 }
 
 void TArvore::Inicializa(int ano, int periodo, const QString &tipo)
@@ -107,7 +103,6 @@ int TArvore::Insere(int index, std::unique_ptr<TNodo> &nodo, bool child)
         auto *p = static_cast<TPasta *>(nodo.get());
         p->Num_Ano = FAno;
         p->Num_Peri = FPeriodo;
-        p->SetParent(FParent);
         p->SetArvore(this);
     }
     if (index < 0 || index >= Count()) {
@@ -126,7 +121,7 @@ int TArvore::Insere(int index, std::unique_ptr<TNodo> &nodo, bool child)
             ++No_Declaracao_Responsabilidade;
     }
     Edited = true;
-    MostrarArvore();
+    emit NodoInserido(index);
     return index;
 }
 
@@ -151,7 +146,6 @@ void TArvore::InsereNodosIniciais(bool insereAdmIndireta)
     fixo(TTipoNodo::tnRemuneracaoProfissional);
     fixo(TTipoNodo::tnRemuneracaoProfissional1);
     fixo(TTipoNodo::tnRemuneracaoProfissional2);
-    MostrarArvore();
 }
 
 void TArvore::InsereNodoAdmIndireta()
@@ -173,8 +167,7 @@ int TArvore::InsereInstituicao(std::unique_ptr<TNodo> instituicao)
     SetVisible(false);
     LoadSubArvoreAdministracao(QStringLiteral("I"), i);
     SetVisible(true);
-    if (FTreeView)
-        FTreeView->SelecionaNodo(FLista[i].get());
+    emit SelecaoNodo(FLista[i].get());
     return i;
 }
 
@@ -198,7 +191,6 @@ int TArvore::LoadSubArvoreAdministracao(const QString &tipoAdm, int indexOfPrede
         }
     }
     Edited = false;
-    MostrarArvore();
     return inseridas;
 }
 
@@ -222,10 +214,12 @@ void TArvore::ExcluiPosicao(int index)
     int fim = index + 1;
     while (fim < Count() && FLista[fim]->Num_Nive() > nivel)
         ++fim;
+    emit NodosAExcluir(index, fim - 1);
     for (int k = fim - 1; k >= index; --k) {
         FLista.erase(FLista.begin() + k);
         NodoRemovido(k);
     }
+    emit NodosExcluidos();
 }
 
 void TArvore::Exclui(int index)
@@ -234,7 +228,6 @@ void TArvore::Exclui(int index)
         return;
     ExcluiPosicao(index);
     Edited = true;
-    MostrarArvore();
 }
 
 void TArvore::ExcluiInstituicoes(bool excluiNodoAdmIndireta)
@@ -251,7 +244,6 @@ void TArvore::ExcluiInstituicoes(bool excluiNodoAdmIndireta)
         }
     }
     Edited = true;
-    MostrarArvore();
 }
 
 void TArvore::LimpaPlanilhas()
@@ -282,11 +274,11 @@ void TArvore::InicializaPastas()
     }
     FDataChanged = false;
     SetVisible(true);
-    if (FTreeView && Count() > 0) {
-        FTreeView->ExpandeNodo(FLista[0].get());
+    if (Count() > 0) {
+        emit ExpansaoNodo(FLista[0].get());
         if (Count() > 1)
-            FTreeView->ExpandeNodo(FLista[1].get());
-        FTreeView->SelecionaNodo(FLista[0].get());
+            emit ExpansaoNodo(FLista[1].get());
+        emit SelecaoNodo(FLista[0].get());
     }
 }
 
@@ -357,18 +349,25 @@ TPasta *TArvore::GetPastaConsolidada(const QString &idnDespRece) const
 
 void TArvore::MostrarArvore()
 {
-    if (FVisible && FTreeView)
-        FTreeView->Reconstroi();
+    if (FVisible) {
+        emit ListaAReconstruir();
+        emit ListaReconstruida();
+    }
 }
 
 void TArvore::SelecionaNodo(TNodo *nodo)
 {
-    if (FTreeView && GetIndexOfNodo(nodo) >= 0)
-        FTreeView->SelecionaNodo(nodo);
+    if (GetIndexOfNodo(nodo) >= 0)
+        emit SelecaoNodo(nodo);
+}
+
+void TArvore::ExpandeNodo(TNodo *nodo)
+{
+    if (GetIndexOfNodo(nodo) >= 0)
+        emit ExpansaoNodo(nodo);
 }
 
 void TArvore::AtualizaNodo(TNodo *nodo)
 {
-    if (FVisible && FTreeView)
-        FTreeView->AtualizaNodo(nodo);
+    emit NodoAlterado(nodo);
 }

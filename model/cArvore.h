@@ -8,15 +8,15 @@
 #include <vector>
 
 class TPasta;
-class TModeloArvore;
 class TConfiguracaoDeclaracao;
 class TConfiguracaoSistema;
 class IMetadadosPasta;
 
 // The declaration tree: every part of one open declaration as a node of a
 // flat list in pre-order, each node with its depth. It owns its nodes and
-// carries the unsaved-changes flag of the declaration.
-class TArvore : public QObject {
+// carries the unsaved-changes flag of the declaration. It signals every node
+// it inserts or removes; its views follow those signals.
+class TArvore : public QObject, public IDonoNodo {
     Q_OBJECT
 public:
     static const QString MensagemNivelMaximo;
@@ -40,8 +40,6 @@ public:
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
-    QObject *Parent() const { return FParent; }
-    void SetParent(QObject *parent);
 
     // The declaration settings (owned); their indirect-administration and
     // consolidated-balance flags decide the indirect-administration node.
@@ -50,27 +48,24 @@ public:
 
     // The running configuration (not owned).
     TConfiguracaoSistema *ConfiguracaoSistema = nullptr;
+    TArvore *Arvore() override { return this; }
     // The configured period; the tree's own period without a configuration.
-    int PeriodoConfigurado() const;
+    int PeriodoConfigurado() const override;
 
     // The declaration's state and municipality codes (row-unlock test).
-    int Cod_UF() const;
-    int Cod_Muni() const;
+    int Cod_UF() const override;
+    int Cod_Muni() const override;
 
     // The folder metadata the folders are built from (not owned).
-    const IMetadadosPasta *Metadados() const { return FMetadados; }
+    const IMetadadosPasta *Metadados() const override { return FMetadados; }
     void SetMetadados(const IMetadadosPasta *metadados) { FMetadados = metadados; }
 
     bool DataChanged() const { return FDataChanged; }
     // Setting true signals DataChange every time.
-    void SetDataChanged(bool changed);
+    void SetDataChanged(bool changed) override;
 
     bool ArquivoAnterior = false;
     bool Edited = false;
-
-    // The item model that mirrors the tree in the tree view (not owned).
-    TModeloArvore *TreeView() const { return FTreeView; }
-    void SetTreeView(TModeloArvore *modelo) { FTreeView = modelo; }
 
     void Limpa();
     void Inicializa(int ano, int periodo, const QString &tipo);
@@ -105,14 +100,29 @@ public:
     bool TemFilho(int index) const;
     TPasta *GetPastaConsolidada(const QString &idnDespRece) const;
 
-    // Tree view.
+    // Tree view: views rebuild what they show; a node is selected (and
+    // expanded) or expanded.
     void MostrarArvore();
-    void SelecionaNodo(TNodo *nodo);
+    void SelecionaNodo(TNodo *nodo) override;
+    void ExpandeNodo(TNodo *nodo);
     // A node's looks changed (a folder became filled or empty).
-    void AtualizaNodo(TNodo *nodo);
+    void AtualizaNodo(TNodo *nodo) override;
 
 signals:
     void DataChange();
+    // The node now at `index` was inserted.
+    void NodoInserido(int index);
+    // The nodes from `primeiro` to `ultimo` (a node and its subtree) are
+    // about to be removed; then they are gone.
+    void NodosAExcluir(int primeiro, int ultimo);
+    void NodosExcluidos();
+    // The whole list is about to change, or what the views show of it; then
+    // it has changed.
+    void ListaAReconstruir();
+    void ListaReconstruida();
+    void NodoAlterado(TNodo *nodo);
+    void SelecaoNodo(TNodo *nodo);
+    void ExpansaoNodo(TNodo *nodo);
 
 private:
     void ExcluiPosicao(int index);
@@ -123,10 +133,8 @@ private:
     int FPeriodo = -1;
     QString FTipo;
     bool FVisible = true;
-    QObject *FParent = nullptr;
     std::unique_ptr<TConfiguracaoDeclaracao> FConfiguracaoDeclaracao;
     const IMetadadosPasta *FMetadados = nullptr;
     bool FDataChanged = false;
-    TModeloArvore *FTreeView = nullptr;
     std::vector<std::unique_ptr<TNodo>> FLista;
 };

@@ -42,11 +42,6 @@ int Coluna(TTabela &t, const char *campo) { return t.FieldByName(QLatin1String(c
 int Inteiro(TTabela &t, int coluna) { return int(t.Field(coluna).AsInteger()); }
 QString Texto(TTabela &t, int coluna) { return t.Field(coluna).AsString(); }
 
-QString FiltroAnoPasta(int ano, int codPast)
-{
-    return QStringLiteral("Num_Ano=%1 and Cod_Past=%2").arg(ano).arg(codPast);
-}
-
 }  // namespace
 
 TMetadadosPastaCDS::TMetadadosPastaCDS(TdtmClassesCDS &dados) : FDados(dados) {}
@@ -112,91 +107,147 @@ std::vector<TLinhaPasta> TMetadadosPastaCDS::Pastas(const QString &idnDireIndi, 
     return r;
 }
 
+namespace {
+
+// Reads every row of a table in its index order, whatever its filter, and
+// puts the filter back.
+template <typename Linha>
+void LeTudo(TTabela &t, Linha &&linha)
+{
+    const QString filtro = t.Filter();
+    const bool filtrado = t.Filtered();
+    t.SetFiltered(false);
+    struct TVolta {
+        TTabela &t;
+        const QString &filtro;
+        bool filtrado;
+        ~TVolta()
+        {
+            t.SetFilter(filtro);
+            t.SetFiltered(filtrado);
+        }
+    } volta{t, filtro, filtrado};
+    for (t.First(); !t.Eof(); t.Next())
+        linha();
+}
+
+quint64 Chave(int ano, int codPast) { return (quint64(quint32(ano)) << 32) | quint32(codPast); }
+quint64 Chave(int ano, int periodo, int codPast)
+{
+    return (quint64(quint16(ano)) << 48) | (quint64(quint16(periodo)) << 32) | quint32(codPast);
+}
+
+template <typename Mapa, typename K>
+auto Grupo(const Mapa &mapa, K chave)
+{
+    const auto it = mapa.constFind(chave);
+    return it == mapa.cend() ? typename Mapa::mapped_type() : *it;
+}
+
+}  // namespace
+
+// Each table is read whole once, when it is opened, into its rows by key:
+// every folder then takes its own rows without a pass over the table.
 std::vector<TLinhaItem> TMetadadosPastaCDS::Itens(int ano, int codPast) const
 {
-    TTabela &t = Abre(FDados.cdsPastaItem);
-    TFiltroTemporario filtro(t, FiltroAnoPasta(ano, codPast));
-    const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cItem = Coluna(t, "COD_ITEM"),
-              cExib = Coluna(t, "COD_EXIB"), cOrde = Coluna(t, "NUM_ORDE"), cNive = Coluna(t, "NUM_NIVE"),
-              cHelp = Coluna(t, "NUM_HELP"), cPai = Coluna(t, "COD_ITEM_PAI");
-    std::vector<TLinhaItem> r;
-    r.reserve(t.RecordCount());
-    for (t.First(); !t.Eof(); t.Next())
-        r.push_back({Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cItem), Texto(t, cExib), Inteiro(t, cOrde),
-                     Inteiro(t, cNive), Inteiro(t, cHelp), Inteiro(t, cPai)});
-    return r;
+    bool reaberta = false;
+    TTabela &t = Abre(FDados.cdsPastaItem, &reaberta);
+    if (reaberta) {
+        FItens.clear();
+        const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cItem = Coluna(t, "COD_ITEM"),
+                  cExib = Coluna(t, "COD_EXIB"), cOrde = Coluna(t, "NUM_ORDE"), cNive = Coluna(t, "NUM_NIVE"),
+                  cHelp = Coluna(t, "NUM_HELP"), cPai = Coluna(t, "COD_ITEM_PAI");
+        LeTudo(t, [&] {
+            TLinhaItem l{Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cItem), Texto(t, cExib), Inteiro(t, cOrde),
+                         Inteiro(t, cNive), Inteiro(t, cHelp), Inteiro(t, cPai)};
+            FItens[Chave(l.Num_Ano, l.Cod_Past)].push_back(std::move(l));
+        });
+    }
+    return Grupo(FItens, Chave(ano, codPast));
 }
 
 TLinhaNomeItem TMetadadosPastaCDS::NomeItem(int codItem) const
 {
     bool reaberta = false;
     TTabela &t = Abre(FDados.cdsItem, &reaberta);
-    if (reaberta || FCampoNome < 0) {
-        FCampoNome = Coluna(t, "NOM_ITEM");
-        FCampoAbrv = Coluna(t, "NOM_ABRV");
-        FCampoDes = Coluna(t, "DES_ITEM");
+    if (reaberta) {
+        FNomes.clear();
+        const int cItem = Coluna(t, "COD_ITEM"), cNome = Coluna(t, "NOM_ITEM"), cAbrv = Coluna(t, "NOM_ABRV"),
+                  cDes = Coluna(t, "DES_ITEM");
+        LeTudo(t, [&] {
+            const int cod = Inteiro(t, cItem);
+            if (!FNomes.contains(cod))
+                FNomes.insert(cod, {Texto(t, cNome), Texto(t, cAbrv), Texto(t, cDes)});
+        });
     }
-    TFiltroTemporario filtro(t, QStringLiteral("COD_ITEM =%1").arg(codItem));
-    t.First();
-    if (t.Eof())
-        return {};
-    return {Texto(t, FCampoNome), Texto(t, FCampoAbrv), Texto(t, FCampoDes)};
+    return FNomes.value(codItem);
 }
 
 std::vector<TLinhaColuna> TMetadadosPastaCDS::Colunas(int ano, int codPast) const
 {
-    TTabela &t = Abre(FDados.cdsPastaColuna);
-    TFiltroTemporario filtro(t, FiltroAnoPasta(ano, codPast));
-    const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cColu = Coluna(t, "COD_COLU"),
-              cNome = Coluna(t, "NOM_COLU"), cOrde = Coluna(t, "NUM_ORDE"), cClas = Coluna(t, "IDN_CLAS");
-    std::vector<TLinhaColuna> r;
-    r.reserve(t.RecordCount());
-    for (t.First(); !t.Eof(); t.Next())
-        r.push_back({Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cColu), Texto(t, cNome), Inteiro(t, cOrde),
-                     Texto(t, cClas)});
-    return r;
+    bool reaberta = false;
+    TTabela &t = Abre(FDados.cdsPastaColuna, &reaberta);
+    if (reaberta) {
+        FColunas.clear();
+        const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cColu = Coluna(t, "COD_COLU"),
+                  cNome = Coluna(t, "NOM_COLU"), cOrde = Coluna(t, "NUM_ORDE"), cClas = Coluna(t, "IDN_CLAS");
+        LeTudo(t, [&] {
+            TLinhaColuna l{Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cColu), Texto(t, cNome), Inteiro(t, cOrde),
+                           Texto(t, cClas)};
+            FColunas[Chave(l.Num_Ano, l.Cod_Past)].push_back(std::move(l));
+        });
+    }
+    return Grupo(FColunas, Chave(ano, codPast));
 }
 
 std::vector<TLinhaAcumulador> TMetadadosPastaCDS::Acumuladores(int ano, int periodo, int codPast) const
 {
-    TTabela &t = Abre(FDados.cdsPastaAcum);
-    TFiltroTemporario filtro(
-        t, QStringLiteral("Num_Ano=%1 and Num_Peri=%2 and Cod_Past=%3").arg(ano).arg(periodo).arg(codPast));
-    const int cAno = Coluna(t, "NUM_ANO"), cPeri = Coluna(t, "NUM_PERI"), cPast = Coluna(t, "COD_PAST"),
-              cAcum = Coluna(t, "Cod_Acum"), cNome = Coluna(t, "Nom_Acum"), cDes = Coluna(t, "Des_Acum"),
-              cOrde = Coluna(t, "NUM_ORDE");
-    std::vector<TLinhaAcumulador> r;
-    r.reserve(t.RecordCount());
-    for (t.First(); !t.Eof(); t.Next())
-        r.push_back({Inteiro(t, cAno), Inteiro(t, cPeri), Inteiro(t, cPast), Inteiro(t, cAcum), Texto(t, cNome),
-                     Texto(t, cDes), Inteiro(t, cOrde)});
-    return r;
+    bool reaberta = false;
+    TTabela &t = Abre(FDados.cdsPastaAcum, &reaberta);
+    if (reaberta) {
+        FAcumuladores.clear();
+        const int cAno = Coluna(t, "NUM_ANO"), cPeri = Coluna(t, "NUM_PERI"), cPast = Coluna(t, "COD_PAST"),
+                  cAcum = Coluna(t, "Cod_Acum"), cNome = Coluna(t, "Nom_Acum"), cDes = Coluna(t, "Des_Acum"),
+                  cOrde = Coluna(t, "NUM_ORDE");
+        LeTudo(t, [&] {
+            TLinhaAcumulador l{Inteiro(t, cAno),  Inteiro(t, cPeri), Inteiro(t, cPast), Inteiro(t, cAcum),
+                               Texto(t, cNome),   Texto(t, cDes),    Inteiro(t, cOrde)};
+            FAcumuladores[Chave(l.Num_Ano, l.Num_Peri, l.Cod_Past)].push_back(std::move(l));
+        });
+    }
+    return Grupo(FAcumuladores, Chave(ano, periodo, codPast));
 }
 
 std::vector<TLinhaFormula> TMetadadosPastaCDS::Formula(int codAcum) const
 {
-    TTabela &t = Abre(FDados.cdsPastaAcumForm);
-    TFiltroTemporario filtro(t, QStringLiteral("Cod_Acum=%1").arg(codAcum));
-    const int cAcum = Coluna(t, "COD_ACUM"), cOper = Coluna(t, "IDN_OPER"), cItem = Coluna(t, "COD_ITEM"),
-              cOrde = Coluna(t, "NUM_ORDE");
-    std::vector<TLinhaFormula> r;
-    r.reserve(t.RecordCount());
-    for (t.First(); !t.Eof(); t.Next())
-        r.push_back({Inteiro(t, cAcum), Texto(t, cOper), Inteiro(t, cItem), Inteiro(t, cOrde)});
-    return r;
+    bool reaberta = false;
+    TTabela &t = Abre(FDados.cdsPastaAcumForm, &reaberta);
+    if (reaberta) {
+        FFormulas.clear();
+        const int cAcum = Coluna(t, "COD_ACUM"), cOper = Coluna(t, "IDN_OPER"), cItem = Coluna(t, "COD_ITEM"),
+                  cOrde = Coluna(t, "NUM_ORDE");
+        LeTudo(t, [&] {
+            TLinhaFormula l{Inteiro(t, cAcum), Texto(t, cOper), Inteiro(t, cItem), Inteiro(t, cOrde)};
+            FFormulas[l.Cod_Acum].push_back(std::move(l));
+        });
+    }
+    return Grupo(FFormulas, codAcum);
 }
 
 std::vector<TLinhaCelula> TMetadadosPastaCDS::CelulasInibidas(int ano, int codPast) const
 {
-    TTabela &t = Abre(FDados.cdsPastaCelInib);
-    TFiltroTemporario filtro(t, FiltroAnoPasta(ano, codPast));
-    const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cItem = Coluna(t, "Cod_Item"),
-              cColu = Coluna(t, "Cod_Colu");
-    std::vector<TLinhaCelula> r;
-    r.reserve(t.RecordCount());
-    for (t.First(); !t.Eof(); t.Next())
-        r.push_back({Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cItem), Inteiro(t, cColu)});
-    return r;
+    bool reaberta = false;
+    TTabela &t = Abre(FDados.cdsPastaCelInib, &reaberta);
+    if (reaberta) {
+        FCelulas.clear();
+        const int cAno = Coluna(t, "NUM_ANO"), cPast = Coluna(t, "COD_PAST"), cItem = Coluna(t, "Cod_Item"),
+                  cColu = Coluna(t, "Cod_Colu");
+        LeTudo(t, [&] {
+            TLinhaCelula l{Inteiro(t, cAno), Inteiro(t, cPast), Inteiro(t, cItem), Inteiro(t, cColu)};
+            FCelulas[Chave(l.Num_Ano, l.Cod_Past)].push_back(l);
+        });
+    }
+    return Grupo(FCelulas, Chave(ano, codPast));
 }
 
 bool TMetadadosPastaCDS::TemDesbloqueio() const

@@ -8,11 +8,11 @@
 class TdtmClassesCDS;
 class TTabela;
 
-// The folder metadata read from the store's tables of the data module: every
-// request filters its table, reads the rows in the table's order and puts the
-// table's filter back as it was. The folder table is read afresh for every
-// request and closed afterwards; the other tables are opened on first use and
-// read again when the module binds them to another file.
+// The folder metadata read from the store's tables of the data module, in
+// each table's order; every table's filter is left as it was. The folder table
+// is read afresh for every request and closed afterwards; the other tables are
+// opened and read whole on first use, and read again when the module binds
+// them to another file.
 class TMetadadosPastaCDS : public IMetadadosPasta {
 public:
     explicit TMetadadosPastaCDS(TdtmClassesCDS &dados);
@@ -36,6 +36,13 @@ private:
 
     TdtmClassesCDS &FDados;
     mutable QHash<const TTabela *, QString> FArquivoLido;  // the file each open table was read from
-    // Field positions of the tables read once a row.
-    mutable int FCampoNome = -1, FCampoAbrv = -1, FCampoDes = -1, FCampoExibDesbloqueio = -1;
+    // The rows of each table read whole, by the keys they are asked by.
+    mutable QHash<quint64, std::vector<TLinhaItem>> FItens;
+    mutable QHash<int, TLinhaNomeItem> FNomes;
+    mutable QHash<quint64, std::vector<TLinhaColuna>> FColunas;
+    mutable QHash<quint64, std::vector<TLinhaAcumulador>> FAcumuladores;
+    mutable QHash<int, std::vector<TLinhaFormula>> FFormulas;
+    mutable QHash<quint64, std::vector<TLinhaCelula>> FCelulas;
+    // Field position of the row-unlock table, read once a row.
+    mutable int FCampoExibDesbloqueio = -1;
 };

@@ -10,7 +10,9 @@ class TNodo;
 
 // The tree view's model of a declaration tree: one row per shown node, each
 // row bound to its node (never to a position alone). Consolidated folders are
-// left out unless the tree shows every folder.
+// left out unless the tree shows every folder. It follows the tree's signals:
+// an inserted or removed node is reported as rows inserted or removed, so
+// views keep their selection and expansion.
 class TModeloArvore : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
     TNodo *Nodo(const QModelIndex &index) const;
     QModelIndex Indice(const TNodo *nodo) const;
     // Number of shown items.
-    int TotalItens() const { return int(FEntradas.size()); }
+    int TotalItens() const { return int(FEstrutura.Entradas.size()); }
 
     // Rebuilds the items from the tree's list.
     void Reconstroi();
@@ -41,14 +43,29 @@ signals:
 
 private:
     struct TEntrada {
-        TNodo *Nodo;
-        int Pai;   // entry index, -1 for a top item
-        int Linha; // row under its parent
-        std::vector<int> Filhos;
+        TNodo *Pai = nullptr;  // null for a top item
+        int Linha = 0;         // row under its parent
+        std::vector<TNodo *> Filhos;
     };
+    struct TEstrutura {
+        QHash<const TNodo *, TEntrada> Entradas;
+        std::vector<TNodo *> Topo;
+    };
+    // What the tree's list shows now.
+    TEstrutura Monta() const;
+    const std::vector<TNodo *> &Filhos(const TNodo *pai) const;
+    QModelIndex IndiceEm(const TEstrutura &estrutura, const TNodo *nodo) const;
+    // Whether `nova` is the current structure with the one leaf `nodo` added.
+    bool SoAcrescenta(const TEstrutura &nova, const TNodo *nodo) const;
+
+    void NodoInserido(int index);
+    void NodosAExcluir(int primeiro, int ultimo);
+    void NodosExcluidos();
+    void ListaAReconstruir();
+    void ListaReconstruida();
+
     // Null once the tree is gone; the model is then empty.
     QPointer<TArvore> FArvore;
-    std::vector<TEntrada> FEntradas;
-    std::vector<int> FTopo;
-    QHash<const TNodo *, int> FPorNodo;
+    TEstrutura FEstrutura;
+    enum class TPendente { Nada, Remocao, Reinicio } FPendente = TPendente::Nada;
 };

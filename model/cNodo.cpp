@@ -1,7 +1,5 @@
 #include "model/cNodo.h"
 
-#include "model/cArvore.h"
-
 TNodo::~TNodo() = default;
 
 QString TNodo::TextoMes(int periodo, bool segundoMes)

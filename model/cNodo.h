@@ -3,7 +3,9 @@
 #include <QString>
 
 class TArvore;
+class TNodo;
 class QObject;
+class IMetadadosPasta;
 
 // Kinds of the declaration tree's nodes, in declared order.
 enum class TTipoNodo {
@@ -21,6 +23,26 @@ enum class TTipoNodo {
     tnRemuneracaoProfissional2,
 };
 
+// What the nodes ask of the tree they are in.
+class IDonoNodo {
+public:
+    virtual TArvore *Arvore() = 0;
+    // The configured period; the tree's own period without a configuration.
+    virtual int PeriodoConfigurado() const = 0;
+    // The declaration's state and municipality codes.
+    virtual int Cod_UF() const = 0;
+    virtual int Cod_Muni() const = 0;
+    // The folder metadata the folders are built from.
+    virtual const IMetadadosPasta *Metadados() const = 0;
+    virtual void SetDataChanged(bool changed) = 0;
+    // Selects a node in the tree's views; tells them its looks changed.
+    virtual void SelecionaNodo(TNodo *nodo) = 0;
+    virtual void AtualizaNodo(TNodo *nodo) = 0;
+
+protected:
+    ~IDonoNodo() = default;
+};
+
 // A node of the declaration tree: its kind, caption and depth. The tree's list
 // owns it; the hierarchy follows from the depths of the nodes in list order.
 class TNodo {
@@ -32,8 +54,9 @@ public:
     TNodo(const TNodo &) = delete;
     TNodo &operator=(const TNodo &) = delete;
 
-    TArvore *AOwner() const { return FOwner; }
-    void SetOwner(TArvore *owner) { FOwner = owner; }
+    TArvore *AOwner() const { return FOwner ? FOwner->Arvore() : nullptr; }
+    IDonoNodo *Dono() const { return FOwner; }
+    void SetOwner(IDonoNodo *owner) { FOwner = owner; }
 
     TTipoNodo Tipo() const { return FTipo; }
     // Stores the kind and, for the fixed kinds, their caption and depth. The
@@ -53,7 +76,7 @@ public:
     static QString TextoMes(int periodo, bool segundoMes);
 
 private:
-    TArvore *FOwner = nullptr;
+    IDonoNodo *FOwner = nullptr;
     TTipoNodo FTipo = TTipoNodo::tnNone;
     QString FTexto;
     int FNivel = -1;

@@ -5,10 +5,10 @@
 
 #include "common/Interacao.h"
 #include "common/VariantGrid.h"
-#include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
 #include "model/cTabelasInfComp.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
 
@@ -398,7 +398,7 @@ TPasta::TPasta(int num_Ano, int num_Peri, int cod_Past, int cod_Grup, const QStr
     AtualizaTexto();
 }
 
-std::unique_ptr<TPasta> TPasta::DaLinha(const TLinhaPasta &l, int ano, int periodo, TArvore *arvore)
+std::unique_ptr<TPasta> TPasta::DaLinha(const TLinhaPasta &l, int ano, int periodo, IDonoNodo *arvore)
 {
     auto p = std::make_unique<TPasta>(ano, periodo, l.Cod_Past, l.Cod_Grup.value_or(-1), l.Cod_Exib, l.Cod_Subf,
                                       l.Idn_Exib_Codi == QLatin1String("S"), l.Nom_Past, l.Nom_Abrv, l.Idn_Desp_Rece,
@@ -463,7 +463,7 @@ void TPasta::ConectaPlanilha()
     QObject::connect(FPlanilha.get(), &TVariantGrid::EditText, FPlanilha.get(),
                      [this](int col, int row, const QString &texto) { AlteracaoCelula(col, row, texto); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::CellChanged, FPlanilha.get(),
-                     [this](int col, int row) { MarcaNaoZero(col, row); });
+                     [this](int col, int row) { CelulaAlterada(col, row); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] { RecontaNaoZero(); });
 }
 
@@ -503,6 +503,7 @@ void TPasta::LimpaListasPlanilha()
 {
     if (!TemPlanilha())
         return;
+    const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
     Itens.Limpa();
     Colunas.Limpa();
     Acumuladores.Limpa();
@@ -513,7 +514,8 @@ void TPasta::LimpaListasPlanilha()
     FOldValues->SetSize(1, 1);
     FPai.clear();
     FFilhos.clear();
-    FIndicesFormula.clear();
+    FTermos.clear();
+    FAcumuladoresDoItem.clear();
     RecontaNaoZero();
 }
 
@@ -559,11 +561,19 @@ void TPasta::PreencheLinhas()
 
 void TPasta::ResolveFormulas()
 {
-    FIndicesFormula.assign(Acumuladores.Count(), {});
+    FTermos.assign(Acumuladores.Count(), {});
+    FAcumuladoresDoItem.assign(Itens.Count(), {});
+    FMarcaAcumulador.assign(Acumuladores.Count(), 0);
     for (int j = 0; j < Acumuladores.Count(); ++j) {
         const TListaItemFormula &f = Acumuladores.GetAcumulador(j)->ItensFormula;
-        for (int t = 0; t < f.Count(); ++t)
-            FIndicesFormula[j].push_back(Itens.GetIndexOf(f.GetItemFormula(t)->Cod_Item));
+        for (int t = 0; t < f.Count(); ++t) {
+            const int i = Itens.GetIndexOf(f.GetItemFormula(t)->Cod_Item);
+            if (i < 0)
+                continue;
+            FTermos[j].push_back({i, f.GetItemFormula(t)->Idn_Oper == QLatin1String("-")});
+            if (FAcumuladoresDoItem[i].empty() || FAcumuladoresDoItem[i].back() != j)
+                FAcumuladoresDoItem[i].push_back(j);
+        }
     }
     FPai.assign(Itens.Count(), -1);
     FFilhos.assign(Itens.Count(), {});
@@ -586,7 +596,7 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         RecontaNaoZero();
         return;
     }
-    const QSignalBlocker bloqueio(&g);
+    const TLoteGrade lote(g), loteAntigos(*FOldValues);
     const int fixas = ColunasFixas();
     const int colunas = fixas + Colunas.Count();
     const int linhas = 1 + Itens.Count() + Acumuladores.Count();
@@ -598,9 +608,9 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
     g.SetSize(colunas, linhas);
     g.SetFixedRows(1);
     g.SetFixedCols(fixas);
-    g.ReadOnlyCells().Clear();
-    g.InhibitedCells().Clear();
-    g.CellsFormat().Clear();
+    g.ClearReadOnly();
+    g.ClearInhibited();
+    g.ClearFormats();
     g.SetCells(0, 0, QStringLiteral("Código"));
     g.SetColWidth(0, 100);
     if (fixas == 2) {
@@ -680,7 +690,7 @@ void TPasta::SetExibeNomeItem(bool exibe)
     if (!FPlanilha || FPlanilha->ColCount() <= 1 || Itens.Count() == 0 || Colunas.Count() == 0)
         return;
     TVariantGrid &g = *FPlanilha;
-    const QSignalBlocker bloqueio(&g);
+    const TLoteGrade lote(g), loteAntigos(*FOldValues);
     if (!exibe) {
         g.DeleteColumn(1);
         FOldValues->DeleteColumn(1);
@@ -706,14 +716,7 @@ void TPasta::SetExibeNomeItem(bool exibe)
 
 TMoeda TPasta::LeValor(QStringView texto)
 {
-    if (texto.isEmpty())
-        return {};
-    QString t = texto.toString();
-    t.remove(u'.');
-    t = t.trimmed();
-    if (t.isEmpty())
-        return {};
-    return TMoeda::Le(t).value_or(TMoeda());
+    return TVariantGrid::ValorTexto(texto);
 }
 
 QString TPasta::TextoGeral(TMoeda valor)
@@ -732,11 +735,6 @@ QString TPasta::GetItemText(int indiceColuna, int indiceItem) const
 TMoeda TPasta::GetItemValue(int indiceColuna, int indiceItem) const
 {
     return LeValor(GetItemText(indiceColuna, indiceItem));
-}
-
-QString TPasta::GetItemValue(int indiceColuna, int indiceItem, int) const
-{
-    return GetItemText(indiceColuna, indiceItem);
 }
 
 void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes)
@@ -809,54 +807,96 @@ bool TPasta::LinhaSomenteLeitura(int indiceItem) const
     return FPlanilha && Colunas.Count() > 0 && FPlanilha->IsReadOnly(ColunasFixas(), indiceItem + 1);
 }
 
+namespace {
+
+// The text of an accumulator: two decimals, halves rounded away from zero,
+// as the money form writes them.
+QString TextoAcumulador(TMoeda soma)
+{
+    const std::int64_t u = soma.Unidades();
+    const std::int64_t centesimos = (u < 0 ? u - 50 : u + 50) / 100;
+    return TMoeda::DeUnidades(centesimos * 100).Texto(2);
+}
+
+}  // namespace
+
+void TPasta::CalculaAcumulador(int j, int k)
+{
+    TMoeda soma;
+    const size_t base = size_t(Colunas.Count());
+    for (const TTermo &t : FTermos[j]) {
+        const TMoeda v = FValores[size_t(t.Item) * base + k];
+        if (t.Subtrai)
+            soma -= v;
+        else
+            soma += v;
+    }
+    const QString texto = TextoAcumulador(soma);
+    const int col = k + ColunasFixas(), row = Itens.Count() + j + 1;
+    FPlanilha->SetCells(col, row, texto);
+    FOldValues->SetCells(col, row, texto);
+}
+
 void TPasta::CalculaAcumuladores()
 {
     if (!FPlanilha || Colunas.Count() == 0)
         return;
-    if (int(FIndicesFormula.size()) != Acumuladores.Count())
+    if (int(FTermos.size()) != Acumuladores.Count() || int(FAcumuladoresDoItem.size()) != Itens.Count())
         ResolveFormulas();
-    const int fixas = ColunasFixas();
-    for (int j = 0; j < Acumuladores.Count(); ++j) {
-        const TListaItemFormula &f = Acumuladores.GetAcumulador(j)->ItensFormula;
-        for (int k = 0; k < Colunas.Count(); ++k) {
-            // The exact sum, written once with the two decimals of the money form.
-            TMoeda soma;
-            for (int t = 0; t < f.Count(); ++t) {
-                const int i = FIndicesFormula[j][t];
-                if (i < 0)
-                    continue;
-                const TMoeda v = LeValor(FPlanilha->Cells(k + fixas, i + 1));
-                if (f.GetItemFormula(t)->Idn_Oper == QLatin1String("-"))
-                    soma -= v;
-                else
-                    soma += v;
-            }
-            const QString texto = soma.Texto(2);
-            const int row = Itens.Count() + j + 1;
-            FPlanilha->SetCells(k + fixas, row, texto);
-            FOldValues->SetCells(k + fixas, row, texto);
-        }
-    }
+    if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
+        RecontaNaoZero();
+    const QScopedValueRollback<bool> naCadeia(FNaCadeia, true);
+    for (int j = 0; j < Acumuladores.Count(); ++j)
+        for (int k = 0; k < Colunas.Count(); ++k)
+            CalculaAcumulador(j, k);
+    FAlteracoesFora = 0;
 }
 
-void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna)
+void TPasta::AtualizaAcumuladores(int k, const std::vector<int> &itens)
 {
-    // Every ancestor becomes the exact sum of its children, so that no
-    // sequence of edits can leave a parent apart from its rows.
-    const int col = indiceColuna + ColunasFixas();
-    for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
-        TMoeda soma;
-        bool algum = false;
-        for (int f : FFilhos[p]) {
-            const QString &t = FPlanilha->Cells(col, f + 1);
-            if (!t.isEmpty()) {
-                algum = true;
-                soma += LeValor(t);
+    if (++FRodadaAcumuladores == 0) {
+        std::fill(FMarcaAcumulador.begin(), FMarcaAcumulador.end(), 0u);
+        FRodadaAcumuladores = 1;
+    }
+    for (int i : itens)
+        for (int j : FAcumuladoresDoItem[i])
+            if (FMarcaAcumulador[j] != FRodadaAcumuladores) {
+                FMarcaAcumulador[j] = FRodadaAcumuladores;
+                CalculaAcumulador(j, k);
             }
+}
+
+void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas)
+{
+    // A parent the user may type into (an unlocked row) moves by the change
+    // of its child, so that what was typed into it stays; every other parent
+    // is the exact sum of its children.
+    const int col = indiceColuna + ColunasFixas();
+    const size_t base = size_t(Colunas.Count());
+    auto valor = [&](int i) { return FValores[size_t(i) * base + indiceColuna]; };
+    TMoeda novo = valor(indiceItem);
+    for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
+        const TMoeda antes = valor(p);
+        QString texto;
+        if (!FPlanilha->IsReadOnly(col, p + 1)) {
+            texto = TextoGeral(antes - antigo + novo);
+        } else {
+            TMoeda soma;
+            bool algum = false;
+            for (int f : FFilhos[p]) {
+                soma += valor(f);
+                algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
+            }
+            if (algum)
+                texto = TextoGeral(soma);
         }
-        const QString texto = algum ? TextoGeral(soma) : QString();
+        if (texto == FPlanilha->Cells(col, p + 1))
+            break;  // nothing above it changes
         FPlanilha->SetCells(col, p + 1, texto);
         FOldValues->SetCells(col, p + 1, texto);
+        alteradas.push_back(p);
+        antigo = antes;
+        novo = valor(p);
     }
 }
 
@@ -869,14 +909,27 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
     const bool linhaItem = indiceItem >= 0 && indiceItem < Itens.Count() && indiceColuna >= 0 &&
                            indiceColuna < Colunas.Count();
     if (linhaItem) {
+        // Only this cell changed since the accumulators were computed.
+        const bool soEsta =
+            FAlteracoesFora == 0 || (FAlteracoesFora == 1 && FColunaFora == col && FLinhaFora == row);
+        if (soEsta)
+            FAlteracoesFora = 0;
+        const QScopedValueRollback<bool> naCadeia(FNaCadeia, true);
         if (CelulaInibida(indiceColuna, indiceItem)) {
             FPlanilha->SetCells(col, row, FOldValues->Cells(col, row));
         } else {
+            if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
+                RecontaNaoZero();
+            FAlteradas.assign(1, indiceItem);
+            // A leaf, or a parent the user may type into, passes its change up.
             if ((FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E")) &&
-                !Itens.TemFilho(indiceItem))
-                AtualizaAncestrais(indiceItem, indiceColuna);
+                (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
+                AtualizaAncestrais(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)), FAlteradas);
             FOldValues->SetCells(col, row, texto);
-            CalculaAcumuladores();
+            if (soEsta)
+                AtualizaAcumuladores(indiceColuna, FAlteradas);
+            else
+                CalculaAcumuladores();
         }
     }
     if (FArvore)
@@ -888,6 +941,16 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
     AtualizaPreenchida();
 }
 
+void TPasta::CelulaAlterada(int col, int row)
+{
+    if (!FNaCadeia && row >= 1 && col >= ColunasFixas()) {
+        ++FAlteracoesFora;
+        FColunaFora = col;
+        FLinhaFora = row;
+    }
+    MarcaNaoZero(col, row);
+}
+
 void TPasta::MarcaNaoZero(int col, int row)
 {
     const int fixas = ColunasFixas();
@@ -897,15 +960,20 @@ void TPasta::MarcaNaoZero(int col, int row)
     const size_t p = size_t(i) * Colunas.Count() + k;
     if (p >= FNaoZero.size())
         return;
-    const unsigned char nz = LeValor(FPlanilha->Cells(col, row)).EhZero() ? 0 : 1;
+    const TMoeda v = LeValor(FPlanilha->Cells(col, row));
+    const unsigned char nz = v.EhZero() ? 0 : 1;
+    FValores[p] = v;
     FContaNaoZero += int(nz) - int(FNaoZero[p]);
     FNaoZero[p] = nz;
 }
 
 void TPasta::RecontaNaoZero()
 {
+    FValores.assign(size_t(Itens.Count()) * Colunas.Count(), TMoeda());
     FNaoZero.assign(size_t(Itens.Count()) * Colunas.Count(), 0);
     FContaNaoZero = 0;
+    // A new shape or many new texts: the next chain computes every accumulator.
+    FAlteracoesFora = 2;
     if (FPlanilha && FPlanilha->RowCount() > Itens.Count() && FPlanilha->ColCount() >= ColunasFixas() + Colunas.Count())
         for (int i = 0; i < Itens.Count(); ++i)
             for (int k = 0; k < Colunas.Count(); ++k)
@@ -962,6 +1030,8 @@ void TPasta::AtualizarSomatoriosInfCompl(const QString &cod)
 {
     if (!FPlanilha || Colunas.Count() == 0 || Itens.Count() == 0)
         return;
+    if (cod.size() > 4)
+        return;  // no formula reads a longer code
     auto dispara = [&](std::initializer_list<const char *> gatilhos) {
         if (cod.isEmpty())
             return true;

@@ -233,7 +233,7 @@ public:
            const QString &idn_Dire_Indi, const QString &idn_Tipo_Past, const QString &idn_Clas, int num_Nive,
            int num_Orde, const QString &des_Avis_Entr, const QDate &dat_Incl);
     // The folder of a metadata row, for a tree's year and period.
-    static std::unique_ptr<TPasta> DaLinha(const TLinhaPasta &linha, int ano, int periodo, TArvore *arvore);
+    static std::unique_ptr<TPasta> DaLinha(const TLinhaPasta &linha, int ano, int periodo, IDonoNodo *arvore);
     ~TPasta() override;
 
     // Caption fields; setting one recomputes the node's caption.
@@ -259,10 +259,8 @@ public:
     void SetIdn_Clas(const QString &clas);
 
     bool Preenchida() const { return FPreenchida; }
-    TArvore *Arvore() const { return FArvore; }
-    void SetArvore(TArvore *arvore) { FArvore = arvore; }
-    QObject *Parent() const { return FParent; }
-    void SetParent(QObject *parent) { FParent = parent; }
+    TArvore *Arvore() const { return FArvore ? FArvore->Arvore() : nullptr; }
+    void SetArvore(IDonoNodo *arvore) { FArvore = arvore; }
 
     TPlanilhaChangeEvent OnPlanilhaChange;
     TPesquisaItem PesquisaItem;
@@ -304,7 +302,6 @@ public:
     // `SetItemValue` raises EErro, changing nothing, for a text `RecusaValor` refuses.
     QString GetItemText(int indiceColuna, int indiceItem) const;
     TMoeda GetItemValue(int indiceColuna, int indiceItem) const;
-    QString GetItemValue(int indiceColuna, int indiceItem, int indice) const;
     void SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes = true);
     TMoeda GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const;
     void SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QString &valor);
@@ -348,8 +345,14 @@ private:
     void ConectaTabelas();
     // The chain after a change of a cell (grid coordinates).
     void AlteracaoCelula(int col, int row, const QString &texto);
-    void AtualizaAncestrais(int indiceItem, int indiceColuna);
+    // Passes a change of an item cell up to its ancestors; returns in
+    // `alteradas` every item whose value the change reached.
+    void AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas);
+    // Recomputes, in one column, the accumulators whose terms hold one of `itens`.
+    void AtualizaAcumuladores(int indiceColuna, const std::vector<int> &itens);
+    void CalculaAcumulador(int indiceAcumulador, int indiceColuna);
     void AtualizaPreenchida();
+    void CelulaAlterada(int col, int row);
     void MarcaNaoZero(int col, int row);
     void RecontaNaoZero();
     void PreencheLinhas();
@@ -367,20 +370,34 @@ private:
     QString FIdn_Tipo_Past;
     QString FIdn_Clas;
     bool FPreenchida = false;
-    TArvore *FArvore = nullptr;
-    QObject *FParent = nullptr;
+    IDonoNodo *FArvore = nullptr;
     bool FListasCarregadas = false;
-    bool FEmCadeia = false;
     TMoeda FSomaDifProprias;
     TMoeda FSomaDifFundeb;
     std::unique_ptr<TVariantGrid> FPlanilha;
     std::unique_ptr<TVariantGrid> FOldValues;
     std::unique_ptr<TTabelasInfComp> FTabelas;
-    // Item rows x value columns that hold a non-zero value.
+    // Item rows x value columns: the value of each cell, and whether it is not zero.
+    std::vector<TMoeda> FValores;
     std::vector<unsigned char> FNaoZero;
     int FContaNaoZero = 0;
-    // Per accumulator and term: the term's item index (-1 when absent).
-    std::vector<std::vector<int>> FIndicesFormula;
+    // Per accumulator, its terms found in the folder; per item, the
+    // accumulators whose terms hold it.
+    struct TTermo {
+        int Item;
+        bool Subtrai;
+    };
+    std::vector<std::vector<TTermo>> FTermos;
+    std::vector<std::vector<int>> FAcumuladoresDoItem;
+    std::vector<unsigned> FMarcaAcumulador;
+    unsigned FRodadaAcumuladores = 0;
+    std::vector<int> FAlteradas;
+    // Value cells changed outside the chain since the accumulators were
+    // computed, and where the last one is: when a cell other than the
+    // chain's own changed, the chain computes every accumulator.
+    bool FNaCadeia = false;
+    int FAlteracoesFora = 0;
+    int FColunaFora = -1, FLinhaFora = -1;
     // Per item: its parent's index; per parent: its children.
     std::vector<int> FPai;
     std::vector<std::vector<int>> FFilhos;

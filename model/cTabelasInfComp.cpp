@@ -1,7 +1,6 @@
 #include "model/cTabelasInfComp.h"
 
 #include "common/VariantGrid.h"
-#include "model/cPasta.h"
 
 TTabelasInfComp::TTabelasInfComp()
 {
@@ -175,7 +174,7 @@ bool TTabelasInfComp::Preenchida() const
     for (const auto &t : FTabelas)
         for (int r = t->FixedRows(); r < t->RowCount(); ++r)
             for (int c = t->FixedCols(); c < t->ColCount(); ++c)
-                if (!TPasta::LeValor(t->Cells(c, r)).EhZero())
+                if (!t->Value(c, r).EhZero())
                     return true;
     return false;
 }

@@ -72,17 +72,16 @@ TEST_F(VariantGridCelulas, ValoresNumericos)
     g.SetCells(1, 1, "12,5");
     g.SetCells(1, 2, "abc");
     g.SetCells(2, 1, "1.234,5");
-    EXPECT_DOUBLE_EQ(double(g.GetValue(1, 1)), 12.5);
-    EXPECT_EQ(g.GetValue(1, 2), 0);
-    EXPECT_EQ(g.GetValue(2, 1), 0);
-    EXPECT_EQ(g.GetValue(2, 2), 0);
-    EXPECT_EQ(g.GetValue(9, 9), 0);
-    g.SetValue(2, 2, 0.1L + 0.2L);
-    EXPECT_EQ(g.Cells(2, 2), "0,3");
-    g.SetValue(2, 2, -1234.5L);
-    EXPECT_EQ(g.Cells(2, 2), "-1234,5");
-    g.SetValue(2, 2, 100);
-    EXPECT_EQ(g.Cells(2, 2), "100");
+    // money is read exactly, to the last of thirteen integer digits
+    EXPECT_EQ(g.Value(1, 1), TMoeda::DeUnidades(125000));
+    EXPECT_EQ(g.Value(1, 2), TMoeda());
+    EXPECT_EQ(g.Value(2, 1), TMoeda::DeUnidades(12345000));
+    EXPECT_EQ(g.Value(2, 2), TMoeda());
+    EXPECT_EQ(g.Value(9, 9), TMoeda());
+    g.SetCells(2, 2, "9999999999999,99");
+    EXPECT_EQ(g.Value(2, 2), TMoeda::DeUnidades(99999999999999900));
+    g.SetCells(2, 2, "-0,01");
+    EXPECT_EQ(g.Value(2, 2), TMoeda::DeUnidades(-100));
     // outside the grid nothing is written
     g.SetCells(7, 7, "x");
     EXPECT_EQ(g.Cells(7, 7), "");
@@ -306,4 +305,47 @@ TEST(VariantGrid, RedimensionarGuardaOsTextos)
     EXPECT_EQ(g.Cells(2, 2), "");
     EXPECT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.ColCount(), 2);
+}
+
+TEST(VariantGrid, MarcasAvisamSuaCelulaELoteTerminaComUmaReinicializacao)
+{
+    TVariantGrid g;
+    QSignalSpy celulas(&g, &TVariantGrid::CellChanged);
+    QSignalSpy reinicios(&g, &TVariantGrid::GridReset);
+    // each mark tells its cell once, and only when it changes
+    g.SetReadOnly(1, 1, true);
+    g.SetReadOnly(1, 1, true);
+    g.SetInhibited(2, 1, true);
+    g.SetFormat(3, 1, TCellFormat::cfNumeric);
+    g.SetFormat(3, 1, TCellFormat::cfNumeric);
+    g.SetReadOnly(1, 1, false);
+    ASSERT_EQ(celulas.count(), 4);
+    EXPECT_EQ(celulas.at(1), (QList<QVariant>{2, 1}));
+    EXPECT_EQ(reinicios.count(), 0);
+    g.SetEditingAllowed(false);
+    EXPECT_EQ(reinicios.count(), 1);
+
+    // a batch, nested or not, signals nothing until its end, then one reset
+    celulas.clear();
+    reinicios.clear();
+    {
+        const TLoteGrade lote(g);
+        g.SetSize(3, 2);
+        {
+            const TLoteGrade dentro(g);
+            g.SetCells(1, 1, QStringLiteral("7"));
+            g.ClearReadOnly();
+            g.ClearFormats();
+            g.SetFixedCols(2);
+        }
+        g.SetInhibited(2, 1, false);
+        EXPECT_EQ(reinicios.count(), 0);
+    }
+    EXPECT_EQ(celulas.count(), 0);
+    EXPECT_EQ(reinicios.count(), 1);
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.InhibitedCells().Count(), 0);
+    // a batch that changed nothing signals nothing
+    { const TLoteGrade vazio(g); }
+    EXPECT_EQ(reinicios.count(), 1);
 }

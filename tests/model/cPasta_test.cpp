@@ -1,6 +1,7 @@
 #include "model/cPasta.h"
 
 #include "common/Excecoes.h"
+#include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "common/VariantGrid.h"
@@ -81,7 +82,90 @@ TEST_F(TPastaTeste, LeafEditsKeepEveryAncestorTheExactSumOfItsChildren)
     EXPECT_EQ(pasta->GetItemValue(0, 1), a + b);
     EXPECT_EQ(pasta->GetItemValue(0, 0), a + b + c);
     // The accumulator keeps the two decimals of the money form.
-    EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), TMoeda::Le((a + b + c).Texto(2)).value());
+    EXPECT_EQ(pasta->GetAcumuladorValue(0, 0), ConverteTextoValor(FormataValor(a + b + c)));
+}
+
+TEST_F(TPastaTeste, AnUnlockedParentKeepsWhatWasTypedAndMovesByItsChildrensChanges)
+{
+    // Item 11 may be typed into; its parent 10 stays the sum of its children.
+    loja.AdicionaDesbloqueio({2020, 1, 0, 0, QStringLiteral("33100000000")});
+    pasta->InicializaPlanilha();
+    ASSERT_FALSE(pasta->LinhaSomenteLeitura(1));
+    ASSERT_TRUE(pasta->LinhaSomenteLeitura(0));
+    pasta->SetItemValue(0, 2, QStringLiteral("40"));
+    pasta->SetItemValue(0, 3, QStringLiteral("10"));
+    pasta->SetItemValue(0, 4, QStringLiteral("5"));
+    EXPECT_EQ(T(0, 1), QStringLiteral("50"));
+    EXPECT_EQ(T(0, 0), QStringLiteral("55"));
+
+    EXPECT_TRUE(pasta->Planilha()->SetEditText(1, 2, QStringLiteral("500")));
+    EXPECT_EQ(T(0, 1), QStringLiteral("500"));
+    EXPECT_EQ(T(0, 0), QStringLiteral("505"));
+    struct {
+        int item;
+        const char *texto, *pai, *avo;
+    } const casos[] = {
+        {2, "100", "560", "565"},      // the typed total moves by the child's change
+        {2, "", "460", "465"},         // clearing takes the old value out
+        {3, "10,25", "460,25", "465,25"},
+        {4, "1000", "460,25", "1460,25"},  // a sibling of the unlocked row
+    };
+    for (const auto &c : casos) {
+        pasta->SetItemValue(0, c.item, QString::fromLatin1(c.texto));
+        EXPECT_EQ(T(0, 1), QString::fromLatin1(c.pai)) << c.item << " " << c.texto;
+        EXPECT_EQ(T(0, 0), QString::fromLatin1(c.avo)) << c.item << " " << c.texto;
+    }
+    // A locked parent is the sum of its children whatever came before.
+    EXPECT_EQ(pasta->GetItemValue(0, 0), pasta->GetItemValue(0, 1) + pasta->GetItemValue(0, 4));
+}
+
+TEST_F(TPastaTeste, AccumulatorsRoundHalvesAwayFromZero)
+{
+    struct {
+        int item;
+        const char *texto, *acumulador;
+    } const casos[] = {
+        {4, "0,125", "0,13"},   // 10 = 12 = 0,125
+        {4, "0,0049", "0,00"},
+        {4, "2,675", "2,68"},
+        {4, "", "0,00"},
+        {5, "0,125", "-0,13"},  // 2 is subtracted
+        {5, "1,005", "-1,01"},
+    };
+    for (const auto &c : casos) {
+        pasta->SetItemValue(0, c.item, QString::fromLatin1(c.texto));
+        EXPECT_EQ(pasta->Planilha()->Cells(1, 7), QString::fromLatin1(c.acumulador)) << c.texto;
+        pasta->SetItemValue(0, c.item, QString());
+    }
+}
+
+TEST_F(TPastaTeste, AccumulatorsAlwaysFollowTheirTermsWhateverWroteTheCells)
+{
+    // Chains, silent writes, accumulator writes and grid edits in any order:
+    // after every chain each accumulator cell is its formula over the items
+    // (a chain on the inhibited cell puts it back and computes nothing).
+    QRandomGenerator rnd(11);
+    TVariantGrid &g = *pasta->Planilha();
+    for (int n = 0; n < 3000; ++n) {
+        const int col = int(rnd.bounded(2));
+        const int item = std::array{2, 3, 4, 5}[rnd.bounded(4)];
+        if (pasta->CelulaInibida(col, item))
+            continue;
+        const QString texto = TMoeda::DeUnidades(rnd.bounded(2000000)).Texto(3);
+        switch (rnd.bounded(4)) {
+        case 0: pasta->SetItemValue(col, item, texto, false); continue;
+        case 1: pasta->SetAcumuladorValue(col, 0, texto); continue;
+        case 2:
+            if (!g.SetEditText(col + 1, item + 1, TMoeda::DeUnidades(rnd.bounded(1000000) * 100).Texto(2)))
+                continue;  // an inhibited or refused cell
+            break;
+        default: pasta->SetItemValue(col, item, texto); break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            const TMoeda esperado = pasta->GetItemValue(k, 0) - pasta->GetItemValue(k, 5);
+            ASSERT_EQ(g.Cells(k + 1, 7), FormataValor(esperado).remove(u'.')) << n;
+        }
+    }
 }
 
 TEST_F(TPastaTeste, SetItemValueTakesWhatTheGridTakesAndRefusesTheRestChangingNothing)
