@@ -13,22 +13,9 @@ const QString ItemPensionistas40 = QStringLiteral("331900300002");
 
 bool Entre(int v, int de, int ate) { return de <= v && v <= ate; }
 
-// The cell of the first item with the code, in the folder's column of the class.
-TMoeda Item(const TPasta &p, const QString &codigo, int coluna)
-{
-    if (coluna < 0)
-        return {};
-    const int i = p.Itens.GetIndexOfCodExib(codigo);
-    return i < 0 ? TMoeda() : p.GetItemValue(coluna, i);
-}
+TMoeda Item(const TPasta &p, const QString &codigo, int coluna) { return TOperadorArvore::Item(p, codigo, coluna); }
 
-TMoeda Acumulador(const TPasta &p, int codigo, int coluna)
-{
-    if (coluna < 0)
-        return {};
-    const int a = p.Acumuladores.GetIndexOfCodAcum(codigo);
-    return a < 0 ? TMoeda() : p.GetAcumuladorValue(coluna, a);
-}
+TMoeda Acumulador(const TPasta &p, int codigo, int coluna) { return TOperadorArvore::Acumulador(p, codigo, coluna); }
 
 // Item 331000000001 less the two retired/pension items of the 60% part.
 TMoeda PagamentoLiquido(const TPasta &p, int coluna)
@@ -37,6 +24,22 @@ TMoeda PagamentoLiquido(const TPasta &p, int coluna)
 }
 
 }  // namespace
+
+TMoeda TOperadorArvore::Item(const TPasta &Pasta, const QString &Codigo, int coluna)
+{
+    if (coluna < 0)
+        return {};
+    const int i = Pasta.Itens.GetIndexOfCodExib(Codigo);
+    return i < 0 ? TMoeda() : Pasta.GetItemValue(coluna, i);
+}
+
+TMoeda TOperadorArvore::Acumulador(const TPasta &Pasta, int Codigo, int coluna)
+{
+    if (coluna < 0)
+        return {};
+    const int a = Pasta.Acumuladores.GetIndexOfCodAcum(Codigo);
+    return a < 0 ? TMoeda() : Pasta.GetAcumuladorValue(coluna, a);
+}
 
 TListaCodigos TListaCodigos::De(const QVariant &valor)
 {

@@ -109,6 +109,11 @@ public:
         const TOperadorArvore &FOperador;
     };
 
+    // The first item with the code, and the accumulator with the code, in the
+    // folder's column of index `coluna`; 0 when either is missing or `coluna` is -1.
+    static TMoeda Item(const TPasta &Pasta, const QString &Codigo, int coluna);
+    static TMoeda Acumulador(const TPasta &Pasta, int Codigo, int coluna);
+
     // Whether a folder is a node of the tree (in the view while one is open).
     bool ContemPasta(const TPasta *Pasta) const;
 

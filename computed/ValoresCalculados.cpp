@@ -252,10 +252,7 @@ TMoeda TValoresCalculados::GetValorContaDespesaOrcada(const QString &CodSubFunca
 
 TMoeda TValoresCalculados::GetValorConta(const TPasta *Pasta, int IndColu, const QString &Cod_Exib) const
 {
-    if (!Pasta || IndColu < 0)
-        return {};
-    const int i = Pasta->Itens.GetIndexOfCodExib(Cod_Exib);
-    return i < 0 ? TMoeda() : Pasta->GetItemValue(IndColu, i);
+    return Pasta ? TOperadorArvore::Item(*Pasta, Cod_Exib, IndColu) : TMoeda();
 }
 
 // ---------------------------------------------------------------------------

@@ -11,19 +11,11 @@ using TPastaArvore = TOperadorArvore::TPastaArvore;
 const QStringList SubFuncoesBasicas = {QStringLiteral("361"), QStringLiteral("362"), QStringLiteral("365"),
                                        QStringLiteral("366"), QStringLiteral("367")};
 
-TMoeda ItemDe(const TPasta &p, const QString &codigo, int coluna)
-{
-    if (coluna < 0)
-        return {};
-    const int i = p.Itens.GetIndexOfCodExib(codigo);
-    return i < 0 ? TMoeda() : p.GetItemValue(coluna, i);
-}
+TMoeda ItemDe(const TPasta &p, const QString &codigo, int coluna) { return TOperadorArvore::Item(p, codigo, coluna); }
 
 TMoeda Acumulador4(const TPasta &p, const QString &c)
 {
-    const int coluna = p.Colunas.GetIndexOfIdnClas(c);
-    const int a = p.Acumuladores.GetIndexOfCodAcum(4);
-    return coluna < 0 || a < 0 ? TMoeda() : p.GetAcumuladorValue(coluna, a);
+    return TOperadorArvore::Acumulador(p, 4, p.Colunas.GetIndexOfIdnClas(c));
 }
 
 bool DespesaEntrada(const TPastaArvore &f)
