@@ -3,6 +3,7 @@
 #include "computed/OrcamentoMunicipio.h"
 #include "computed/Valores_Calculados_Mun.h"
 #include "model/cPasta.h"
+#include "model/cTabelasInfComp.h"
 #include "store/DataGeral.h"
 #include "store/Metadados.h"
 #include "support/ArvoreCalculo.h"
@@ -25,6 +26,29 @@ TMoeda Acumulador(const TPasta &p, int cod, const char *coluna)
 }
 
 } // namespace
+
+TEST(DeclaracaoAmostra, EveryFolderIsFilled)
+{
+    TDeclaracaoAmostra amostra;
+    int tabelas = 0, entradas = 0;
+    for (int i = 0; i < amostra.Arvore.Count(); ++i) {
+        const TPasta *p = amostra.Arvore.GetPasta(i);
+        if (!p)
+            continue;
+        if (p->Idn_Tipo_Past() == QLatin1String("I")) {
+            ++tabelas;
+            ASSERT_NE(p->TabelasInfComp(), nullptr);
+            EXPECT_TRUE(p->TabelasInfComp()->Preenchida()) << p->Cod_Past;
+        } else if (p->TemPlanilha() && !amostra.Arvore.TemFilho(i)) {
+            ++entradas;
+            EXPECT_TRUE(p->Preenchida()) << p->Cod_Past;
+        }
+    }
+    EXPECT_EQ(tabelas, 6);
+    EXPECT_GE(entradas, 80);
+    EXPECT_EQ(amostra.DespesasOrcadas.size(), 19u);
+    EXPECT_GT(amostra.ReceitasOrcadas.size(), 150u);
+}
 
 TEST(DeclaracaoAmostra, LegalIndicatorsAddUpAndFollowEdits)
 {

@@ -4,7 +4,9 @@
 #include "computed/Valores_Calculados_Mun.h"
 #include "model/cInstituicao.h"
 #include "model/cPasta.h"
+#include "common/VariantGrid.h"
 #include "model/cPlanilhaTexto.h"
+#include "model/cTabelasInfComp.h"
 
 namespace {
 
@@ -160,6 +162,8 @@ void TDeclaracaoAmostra::Preenche(TPreenchimento Preenchimento)
 {
     for (int i = 0; i < Arvore.Count(); ++i) {
         TPasta *p = Arvore.GetPasta(i);
+        if (p && EhTipo(*p, "I") && Preenchimento == TPreenchimento::Completo)
+            PreencheTabelas(*p);
         if (!p || !p->TemPlanilha())
             continue;
         p->CarregaListasPlanilha();
@@ -175,6 +179,19 @@ void TDeclaracaoAmostra::Preenche(TPreenchimento Preenchimento)
                 if (!p->CelulaInibida(c, k))
                     p->SetItemValue(c, k, ValorCelula(*p, k, p->Colunas.GetColuna(c)->Idn_Clas).Texto(2));
         }
+    }
+}
+
+void TDeclaracaoAmostra::PreencheTabelas(TPasta &Pasta)
+{
+    for (int t = 0; t < TTabelasInfComp::NumeroTabelas; ++t) {
+        TVariantGrid *g = Pasta.GetTabelaInfComplementar(TTabelaInfComplementar(t));
+        if (!g)
+            continue;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+            for (int c = g->FixedCols(); c < g->ColCount(); ++c)
+                if (g->IsNumeric(c, r))
+                    g->SetCells(c, r, TMoeda::DeInteiro(100 * (Pasta.Cod_Past % 100) + 10 * t + r + c).Texto(2));
     }
 }
 

@@ -17,7 +17,8 @@ class TValoresCalculados_Mun;
 // The fully filled sample declaration: the tree of the sample store's folders
 // (direct administration and one institution), every entry folder and the
 // complementary information filled with deterministic values, the
-// consolidated folders consolidated from them, the entity's reference data
+// consolidated folders consolidated from them, the six tables of the type-"I"
+// folders, the entity's reference data
 // (Bragança Paulista, SP), its budget rows and the general-data totals.
 // Values depend only on the folder, the account and the column.
 class TDeclaracaoAmostra {
@@ -57,5 +58,7 @@ public:
 
 private:
     void Preenche(TPreenchimento Preenchimento);
+    // The numeric cells of the six tables of a folder of type "I".
+    static void PreencheTabelas(TPasta &Pasta);
     void Consolida();
 };
