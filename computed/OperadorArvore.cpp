@@ -83,14 +83,10 @@ bool TOperadorArvore::NaFaixa(TFaixa faixa, const QString &tipo, int ordem)
     return false;
 }
 
-bool TOperadorArvore::TPastaArvore::Entrada() const
+TOperadorArvore::TPastaArvore::TPastaArvore(TPasta *pasta, bool folha)
+    : Pasta(pasta), Folha(folha), FEntrada(folha && pasta->Idn_Tipo_Past() == QLatin1String("E")),
+      FDespesaGrupo3(FEntrada && pasta->Cod_Grup == 3 && pasta->Idn_Desp_Rece == QLatin1String("D"))
 {
-    return Folha && Pasta->Idn_Tipo_Past() == QLatin1String("E");
-}
-
-bool TOperadorArvore::TPastaArvore::DespesaGrupo3() const
-{
-    return Entrada() && Pasta->Cod_Grup == 3 && Pasta->Idn_Desp_Rece == QLatin1String("D");
 }
 
 TOperadorArvore::TOperadorArvore(TArvore *Arvore) : FArvore(Arvore) {}
@@ -100,9 +96,10 @@ std::vector<TOperadorArvore::TPastaArvore> TOperadorArvore::ListaPastas() const
     std::vector<TPastaArvore> r;
     if (!FArvore)
         return r;
+    r.reserve(std::size_t(FArvore->Count()));
     for (int i = 0; i < FArvore->Count(); ++i)
         if (TPasta *p = FArvore->GetPasta(i))
-            r.push_back({p, !FArvore->TemFilho(i)});
+            r.emplace_back(p, !FArvore->TemFilho(i));
     return r;
 }
 

@@ -35,10 +35,15 @@ public:
 
     // A folder node of the tree and whether it is a leaf (no deeper next node).
     struct TPastaArvore {
+        TPastaArvore(TPasta *pasta, bool folha);
         TPasta *Pasta = nullptr;
         bool Folha = false;
-        bool Entrada() const;          // leaf of type "E"
-        bool DespesaGrupo3() const;    // leaf entry expense folder of group 3
+        bool Entrada() const { return FEntrada; }              // leaf of type "E"
+        bool DespesaGrupo3() const { return FDespesaGrupo3; }  // leaf entry expense folder of group 3
+
+    private:
+        bool FEntrada = false;
+        bool FDespesaGrupo3 = false;
     };
 
     explicit TOperadorArvore(TArvore *Arvore);

@@ -289,7 +289,5 @@ const TValoresCalculados_Mun::TFormula *TValoresCalculados_Mun::Formula(int Id)
             r[std::size_t(f.Id)] = &f;
         return r;
     }();
-    (void)Base;
-    (void)Mun;
     return Id >= 0 && Id < int(porId.size()) ? porId[std::size_t(Id)] : nullptr;
 }
