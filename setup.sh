@@ -10,6 +10,7 @@ PACOTES=(
   libzip-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev python3 python3-pyftpdlib
+  poppler-utils qt6-translations-l10n
 )
 
 instala() {

@@ -267,21 +267,31 @@ void TfrmPreviewReport::PersonalizarZoom()
 
 void TfrmPreviewReport::Imprime(QPrinter &impressora) const
 {
-    impressora.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&impressora))
-        LancaErro(QStringLiteral("Não foi possível imprimir o relatório."));
-    const QRectF folha = impressora.paperRect(QPrinter::DevicePixel);
-    for (int i = 0; i < FRelatorio.PageCount(); ++i) {
-        if (i > 0)
-            impressora.newPage();
-        FRelatorio.Desenha(painter, i, QRectF(QPointF(0, 0), folha.size()));
+    int de = 0;
+    int ate = FRelatorio.PageCount() - 1;
+    switch (impressora.printRange()) {
+    case QPrinter::PageRange:
+        if (impressora.fromPage() > 0) {
+            de = impressora.fromPage() - 1;
+            ate = std::min(ate, impressora.toPage() > 0 ? impressora.toPage() - 1 : ate);
+        }
+        break;
+    case QPrinter::CurrentPage:
+        de = ate = FPagina - 1;
+        break;
+    default:
+        break;
     }
+    if (de > ate)
+        return;
+    impressora.setFullPage(true);
+    FRelatorio.Imprime(impressora, de, ate);
 }
 
 void TfrmPreviewReport::Imprimir()
 {
     QPrintDialog dialogo(&FImpressora, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialogo.setMinMax(1, std::max(1, FRelatorio.PageCount()));
     if (dialogo.exec() == QDialog::Accepted)
         Imprime(FImpressora);

@@ -25,18 +25,26 @@ bool Protege(F &&f) noexcept
     }
 }
 
+namespace Protecao_detalhe {
+// Calls `f` with the signal's arguments when it takes them, else without.
+// F is a parameter here, so the branch not taken is never looked at.
+template <typename F, typename... A>
+void Chama(const F &f, A &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, A...>)
+        Protege([&] { f(std::forward<A>(args)...); });
+    else
+        Protege([&] { f(); });
+}
+}  // namespace Protecao_detalhe
+
 // The same as a callable to connect to a signal:
 // connect(botao, &QPushButton::clicked, this, Protegido([this] { ... }));
 template <typename F>
 auto Protegido(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        Protege([&] {
-            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        Protecao_detalhe::Chama(f, std::forward<decltype(args)>(args)...);
     };
 }
 
