@@ -48,11 +48,13 @@ auto Protegido(F f)
     };
 }
 
+class QTranslator;
 class TInteracaoJanelas;
 
 // The application: installs the program's message boxes for the logic's
-// messages and questions, and is the last net for an exception thrown inside
-// an event handler that no guard caught.
+// messages and questions, speaks Brazilian Portuguese in Qt's own dialogs
+// and date edits whatever the machine's locale, and is the last net for an
+// exception thrown inside an event handler that no guard caught.
 class TAplicacao : public QApplication {
     Q_OBJECT
 public:
@@ -62,4 +64,5 @@ public:
 
 private:
     std::unique_ptr<TInteracaoJanelas> FJanelas;
+    std::unique_ptr<QTranslator> FTraducaoQt;
 };
