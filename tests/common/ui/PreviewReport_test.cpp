@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +56,33 @@ TEST_F(PreviewReportJanela, BarraETitulo)
     ASSERT_EQ(janela.MenuZoom()->actions().size(), 21);
     EXPECT_EQ(janela.MenuZoom()->actions().first()->text(), "10%");
     EXPECT_EQ(janela.MenuZoom()->actions().last()->text(), "Personalizar...");
+}
+
+TEST_F(PreviewReportJanela, BotoesComIconesProprios)
+{
+    // every button shows a picture of its own and says what it does when pointed at
+    std::vector<std::pair<QString, QImage>> vistos;
+    for (QAction *a : janela.BarraFerramentas()->actions()) {
+        if (a->isSeparator())
+            continue;
+        auto *botao = qobject_cast<QToolButton *>(janela.BarraFerramentas()->widgetForAction(a));
+        ASSERT_TRUE(botao) << a->text().toStdString();
+        EXPECT_FALSE(botao->icon().isNull()) << a->text().toStdString();
+        EXPECT_FALSE(botao->toolTip().isEmpty()) << a->text().toStdString();
+        EXPECT_EQ(botao->toolTip(), a->data().toString());
+        const QImage imagem = botao->icon().pixmap(25, 25).toImage();
+        for (const auto &[outro, dele] : vistos)
+            EXPECT_NE(imagem, dele) << a->text().toStdString() << " / " << outro.toStdString();
+        vistos.emplace_back(a->text(), imagem);
+    }
+    EXPECT_EQ(vistos.size(), 12u);
+    // no button borrows a picture that means something else (a computer, a start flag, an info sign)
+    for (QStyle::StandardPixmap generico : {QStyle::SP_ComputerIcon, QStyle::SP_FileDialogStart,
+                                           QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView}) {
+        const QImage estilo = janela.style()->standardIcon(generico).pixmap(25, 25).toImage();
+        for (const auto &[texto, imagem] : vistos)
+            EXPECT_NE(imagem, estilo) << texto.toStdString();
+    }
 }
 
 TEST_F(PreviewReportJanela, PaginaAparecePintadaNaTela)
