@@ -209,12 +209,18 @@ TVariantGridView::TVariantGridView(TVariantGrid &grade, QWidget *parent)
         PosicionaColunasFixas();
     });
     CriaColunasFixas();
+    // a reshaped grid keeps a current data cell near the one before
+    connect(FModelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FCelulaAntes = QPoint(currentIndex().column(), currentIndex().row());
+    });
     connect(&grade, &TVariantGrid::GridReset, this, [this] {
         AplicaLarguras();
         AplicaCabecalho();
         AjustaLarguras();
         AplicaColunasFixas();
-        if (CelulaFixa(currentIndex()))
+        if (!currentIndex().isValid() && FCelulaAntes.x() >= 0 && FCelulaAntes.y() >= 0)
+            setCurrentIndex(CelulaDeDados(FCelulaAntes.x(), FCelulaAntes.y()));
+        else if (CelulaFixa(currentIndex()))
             setCurrentIndex(CelulaDeDados(currentIndex().column(), currentIndex().row()));
     });
     connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) { AjustaColuna(col, row); });

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPoint>
 #include <QPointer>
 #include <QStyle>
 #include <QTableView>
@@ -105,6 +106,7 @@ private:
 
     TModeloGrade *FModelo;
     QTableView *FFixas = nullptr;
+    QPoint FCelulaAntes{-1, -1};
     QPointer<QLineEdit> FEditor;
     int FColEditor = -1;
     int FLinhaEditor = -1;

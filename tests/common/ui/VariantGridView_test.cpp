@@ -320,6 +320,16 @@ TEST_F(VariantGridViewJanela, ColunasFixasFicamNoLugarAoRolarDeLado)
     vista->verticalScrollBar()->setValue(10);
     EXPECT_EQ(fixas->verticalScrollBar()->value(), 10);
     EXPECT_EQ(fixas->rowAt(0), vista->rowAt(0));
+
+    // a second fixed column joins them; without any, nothing is laid over the values
+    grade.InsertColumn(1, 90, true);
+    EXPECT_FALSE(fixas->isColumnHidden(1));
+    EXPECT_EQ(fixas->width(), vista->columnWidth(0) + vista->columnWidth(1));
+    EXPECT_GE(vista->ColunaAtual(), 2);
+    grade.DeleteColumn(0);
+    grade.DeleteColumn(0);
+    EXPECT_EQ(vista->ColunasFixas(), nullptr);
+    EXPECT_FALSE(fixas->isVisible());
 }
 
 TEST_F(VariantGridViewJanela, EnterForaDaEdicaoNaoAcionaOBotaoPadrao)
