@@ -118,9 +118,17 @@ void TdtmGeral::Liga(TTabela &tabela, const QString &pacote)
     tabela.SetFileName(Controle().ObtemArquivoXML(pacote));
 }
 
+bool TdtmGeral::LeTabela(const QString &pacote, TTabela &destino) const
+{
+    destino.SetFileName(Controle().ObtemArquivoXML(pacote));
+    destino.Open();
+    return true;
+}
+
 void TdtmGeral::SetControleMetadados(TControleMetadados *controle)
 {
     FControleMetadados = controle;
+    Esquece();
     if (!controle)
         return;
     const std::pair<TTabela *, const char *> tabelas[] = {
@@ -603,6 +611,7 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
     copiaSeguranca(indice, copiaIndice);
     if (!CopiaArquivo(Arquivo, pacote, false))
         return false;
+    Esquece();  // the queries read the table again, installed or restored
     const bool estavaAberto = dataset.Active();
 
     try {
