@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -44,15 +45,17 @@ bool Reportado(TNo no, TElementoPacote &e)
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// A name of the plain form: ASCII letters, digits and "_:.-", not starting
-// with a digit, "." or "-". Other names are left to the full reader.
+// A name of the plain form: ASCII letters, digits and "_.-", not starting
+// with a digit, "." or "-", and not a namespace declaration. Other names
+// (prefixed ones among them) are left to the full reader, whose namespace
+// rules then decide.
 bool NomeSimples(std::string_view n)
 {
-    if (n.empty())
+    if (n.empty() || n.substr(0, 5) == "xmlns")
         return false;
     for (std::size_t i = 0; i < n.size(); ++i) {
         const char c = n[i];
-        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
         const bool outro = (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!letra && !(i > 0 && outro))
             return false;
@@ -234,9 +237,24 @@ private:
         return false;
     }
 
+    // No name twice in one tag. Tags repeat the names of the one before (the
+    // rows of a packet), which is then known to be sound.
+    bool NomesUnicos()
+    {
+        if (FNomes == FNomesVistos)
+            return true;
+        FOrdenados = FNomes;
+        std::sort(FOrdenados.begin(), FOrdenados.end());
+        if (std::adjacent_find(FOrdenados.begin(), FOrdenados.end()) != FOrdenados.end())
+            return false;
+        FNomesVistos = FNomes;
+        return true;
+    }
+
     bool Atributos(bool decodifica, bool &vazio)
     {
         FAtributos.clear();
+        FNomes.clear();
         // Room for every decoded text of the tag: never more units than bytes.
         const char *f = p;
         char aspas = 0;
@@ -264,14 +282,14 @@ private:
                 return false;
             if (*p == '>') {
                 ++p;
-                return true;
+                return NomesUnicos();
             }
             if (*p == '/') {
                 if (p + 1 >= fim || p[1] != '>')
                     return false;
                 p += 2;
                 vazio = true;
-                return true;
+                return NomesUnicos();
             }
             if (p == antes)
                 return false;  // attributes are separated by blanks
@@ -280,6 +298,7 @@ private:
                 ++p;
             if (!NomeSimples(std::string_view(n, p - n)))
                 return false;
+            FNomes.emplace_back(n, p - n);
             const char *nfim = p;
             while (p < fim && Branco(*p))
                 ++p;
@@ -413,6 +432,7 @@ private:
     const TLeitorElemento &FElemento;
     bool FRaizVista = false;
     TAtributosPacote FAtributos;
+    std::vector<std::string_view> FNomes, FNomesVistos, FOrdenados;
     std::vector<char16_t> FArea = std::vector<char16_t>(4096);
 };
 

@@ -182,6 +182,7 @@ private:
     int LinhaAtual() const;
     void Invalida(int coluna);
     void MontaVisao() const;
+    bool Assenta();
 
     QString FNome;
     QString FFileName;
@@ -192,7 +193,9 @@ private:
     bool FAtiva = false;
     bool FSomenteLeitura = false;
     mutable int FPosicao = 0;
-    mutable int FLinhaPendente = -1;
+    mutable int FLinhaPendente = -1;  // an edited or new row the cursor follows when the view is rebuilt
+    int FLinhaNova = -1;              // the row appended last, kept in view until the cursor moves
+    mutable bool FNovaForcada = false;  // FLinhaNova is in view only because it is new
     std::unique_ptr<TDados> FDados;
 };
 

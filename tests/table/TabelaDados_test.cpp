@@ -2,6 +2,9 @@
 #include "table/TabelaDados.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
+#include <ctime>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -181,6 +184,10 @@ TEST(TabelaDados, RecusaPacotesEValoresInvalidos)
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>", "nested"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"12x\"/></ROWDATA></DATAPACKET>", "12x"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20201332\"/></ROWDATA></DATAPACKET>", "20201332"},
+        // A year that is not four digits is not a year before Christ.
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"-0010131\"/></ROWDATA></DATAPACKET>", "-0010131"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"dateTime\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20x00131T10:00:00000\"/></ROWDATA></DATAPACKET>", "20x00131"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"+9990131\"/></ROWDATA></DATAPACKET>", "+9990131"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\">", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"&bogus;\"/></ROWDATA></DATAPACKET>", "formato"},
@@ -330,4 +337,145 @@ TEST(TabelaDados, ReabreDataSetLeOArquivoDeNovo)
     ReabreDataSet(t);
     t.First();
     EXPECT_EQ(t.FieldByName("NOME").AsString(), "depois");
+}
+
+TEST(TabelaDados, CursorDepoisDeAlteracaoOuInclusaoNaoVoltaALinhaAlterada)
+{
+    // Each case changes the table in its own way and then reads it from
+    // First(): every row of the view once, in the view's order.
+    struct Caso {
+        const char *nome;
+        std::function<void(TTabela &)> altera;
+        std::vector<int> esperados;
+    };
+    const Caso casos[] = {
+        {"alteração numa tabela ordenada",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 13));
+             t.FieldByName("NOM_PAST").SetString("Outro");
+         },
+         {11, 15, 13, 14, 10}},
+        {"alteração que move a linha na ordem",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 11));
+             t.FieldByName("NUM_ORDE").SetInteger(9);
+         },
+         {15, 13, 14, 10, 11}},
+        {"inclusão numa tabela ordenada e filtrada",
+         [](TTabela &t) {
+             t.Append();
+             t.FieldByName("COD_PAST").SetInteger(99);
+             t.FieldByName("NUM_ANO").SetInteger(2020);
+             t.FieldByName("IDN_DIRE_INDI").SetString("D");
+             t.FieldByName("NUM_ORDE").SetInteger(5);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 99);
+         },
+         {11, 15, 13, 14, 10, 99}},
+        {"inclusão que o filtro esconde",
+         [](TTabela &t) {
+             t.Append();
+             t.FieldByName("COD_PAST").SetInteger(98);
+             t.FieldByName("NUM_ANO").SetInteger(2019);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 98);  // current while it is filled
+         },
+         {11, 15, 13, 14, 10}},
+        {"alteração que o filtro passa a esconder",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 13));
+             t.FieldByName("NUM_ANO").SetInteger(2018);
+             EXPECT_EQ(t.RecordCount(), 4);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 14);  // the row after it
+             EXPECT_FALSE(t.Locate("COD_PAST", 13));
+         },
+         {11, 15, 14, 10}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto t = Pastas();
+        t->SetIndexFieldNames("NUM_ORDE");
+        t->SetFilter("NUM_ANO = 2020");
+        t->SetFiltered(true);
+        c.altera(*t);
+        EXPECT_EQ(Codigos(*t), c.esperados);
+    }
+
+    // A loop whose every edit takes the row out of the filter sees every row.
+    auto t = Pastas();
+    t->SetIndexFieldNames("NUM_ORDE");
+    t->SetFilter("NUM_ANO = 2020");
+    t->SetFiltered(true);
+    std::vector<int> vistos;
+    for (t->First(); !t->Eof(); t->Next()) {
+        vistos.push_back(int(t->FieldByName("COD_PAST").AsInteger()));
+        t->FieldByName("NUM_ANO").SetInteger(2021);
+    }
+    EXPECT_EQ(vistos, (std::vector<int>{11, 15, 13, 14, 10}));
+    EXPECT_EQ(t->RecordCount(), 0);
+    EXPECT_EQ(t->TotalRows(), 6);
+}
+
+TEST(TabelaDados, DatasNaoDependemDoFusoHorario)
+{
+    // 04/11/2018 00:00 does not exist as a local time in Sao Paulo (daylight
+    // saving began at midnight).
+    const QByteArray tzAntes = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    TTabela t("cdsDatas");
+    t.LoadFromXml("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/>"
+                  "<FIELD attrname=\"H\" fieldtype=\"dateTime\"/><FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                  "</FIELDS></METADATA><ROWDATA><ROW D=\"20181104\" H=\"20181104T00:30:00000\" T=\"04/11/2018 00:15\"/>"
+                  "</ROWDATA></DATAPACKET>");
+    t.First();
+    for (const char *campo : {"D", "H", "T"}) {
+        SCOPED_TRACE(campo);
+        const QDateTime dh = t.FieldByName(campo).AsDateTime();
+        ASSERT_TRUE(dh.isValid());
+        EXPECT_EQ(dh.date(), QDate(2018, 11, 4));
+    }
+    EXPECT_EQ(t.FieldByName("D").AsString(), "04/11/2018");
+    EXPECT_EQ(t.FieldByName("H").AsString(), "04/11/2018 00:30:00");
+    EXPECT_EQ(t.FieldByName("T").AsDateTime().time(), QTime(0, 15));
+    // Written back as read, also from a local time the clock skips.
+    t.FieldByName("D").SetDateTime(t.FieldByName("D").AsDateTime());
+    t.FieldByName("H").SetDateTime(QDateTime(QDate(2018, 11, 4), QTime(0, 0)));
+    EXPECT_EQ(t.FieldByName("D").AsFileText(), "20181104");
+    EXPECT_EQ(t.FieldByName("H").AsFileText(), "20181104T00:00:00000");
+    if (tzAntes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzAntes);
+    tzset();
+}
+
+TEST(TabelaDados, LeitorRapidoEXmlCompletoDaoOMesmoVeredito)
+{
+    const QByteArray campos = "<METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>";
+    struct Caso { const char *nome; QByteArray xml; };
+    const Caso casos[] = {
+        {"atributo desconhecido repetido", "<DATAPACKET>" + campos + "<ROWDATA><ROW A=\"1\" RowState=\"4\" RowState=\"4\"/></ROWDATA></DATAPACKET>"},
+        {"atributo repetido em FIELD", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>"},
+        {"atributo repetido em PARAMS", "<DATAPACKET><METADATA><FIELDS/><PARAMS X=\"1\" X=\"2\"/></METADATA></DATAPACKET>"},
+        {"prefixo de atributo não declarado", "<DATAPACKET>" + campos + "<ROWDATA><ROW x:A=\"1\"/></ROWDATA></DATAPACKET>"},
+        {"prefixo de elemento não declarado", "<DATAPACKET>" + campos + "<ROWDATA><x:ROW A=\"1\"/></ROWDATA></DATAPACKET>"},
+        {"prefixo declarado", "<DATAPACKET xmlns:x=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>"},
+        {"mesmo nome com prefixos diferentes", "<DATAPACKET xmlns:x=\"urn:x\" xmlns:y=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" y:B=\"2\"/></ROWDATA></DATAPACKET>"},
+        {"linhas com nomes em outra ordem", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" B=\"2\"/><ROW B=\"3\" A=\"4\"/><ROW B=\"3\" B=\"4\"/></ROWDATA></DATAPACKET>"},
+        {"pacote simples", "<DATAPACKET>" + campos + "<ROWDATA><ROW A=\"1\"/><ROW A=\"2\"/></ROWDATA></DATAPACKET>"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QXmlStreamReader r(c.xml);
+        while (!r.atEnd())
+            r.readNext();
+        const bool aceitoPeloXml = !r.hasError();
+        TTabela t("cdsX");
+        bool aceito = true;
+        try {
+            t.LoadFromXml(c.xml);
+        } catch (const EErro &) {
+            aceito = false;
+        }
+        EXPECT_EQ(aceito, aceitoPeloXml);
+    }
 }
