@@ -419,25 +419,9 @@ void TdtmGeral::CarregaMatriculas(const TAnoPeriodo &, int Cod_UF, int Cod_Muni,
 
 void TdtmGeral::CarregaRepassesBrux(TRepassesBrux &RepassesBrux, const TAnoPeriodo &, int Cod_UF, int Cod_Muni)
 {
-    Reabre(cdsRepasseBrux);
-    auto pago = [&](const QString &programa) {
-        if (!cdsRepasseBrux.Locate(QStringLiteral("Cod_UF;Cod_Muni;Nom_Prog"), {Cod_UF, Cod_Muni, programa},
-                                   TOpcaoLocaliza::IgnoraCaixa))
-            return TMoeda();
-        return cdsRepasseBrux.FieldByName(QStringLiteral("VAL_PAGO")).AsMoney();
-    };
-    RepassesBrux.Val_KELM = pago(QStringLiteral("KELM"));
-    RepassesBrux.Val_TRUV = pago(QStringLiteral("TRUV"));
-    RepassesBrux.Val_GRAVI = pago(QStringLiteral("GRAVI"));
-    RepassesBrux.Val_QIX = pago(QStringLiteral("QIX"));
-    RepassesBrux.Val_Prog_Lumeria = pago(QStringLiteral("Lumeria"));
-    RepassesBrux.Val_Cota_Ferrana = pago(QStringLiteral("Ferrana"));
-    RepassesBrux.Val_Form_Prof_Dravel = pago(QStringLiteral("Formação Profissionais - Dravel Urbano e Campo"));
-    RepassesBrux.Val_Esco_Qual_Dravel = pago(QStringLiteral("Escolaridade e Qualificação - Dravel Urbano e Campo"));
-    RepassesBrux.Val_NOVITA = pago(QStringLiteral("NOVITA"));
-    RepassesBrux.Val_Outr_Prog = pago(QStringLiteral("Outros"));
-    RepassesBrux.Val_Sendora = pago(QStringLiteral("Sendora"));
-    cdsRepasseBrux.Close();
+    // The transfers table, read through the value-row query (programme names ignoring case).
+    Esquece(TTabelaReferencia::Repasses);
+    RepassesBrux = TDadosReferencia::RepassesBrux(Cod_UF, Cod_Muni);
 }
 
 void TdtmGeral::CarregaCriticasInibidas(const TAnoPeriodo &AnoPeriodo, int, int Cod_Muni,

@@ -115,8 +115,8 @@ bool DeclaracaoSimples(std::string_view d)
 // processing instructions. Returns false on anything else.
 class TVarredor {
 public:
-    TVarredor(const char *inicio, const char *fim, const TLeitorElemento &elemento)
-        : p(inicio), fim(fim), FElemento(elemento) {}
+    TVarredor(const char *inicio, const char *termino, const TLeitorElemento &elemento)
+        : p(inicio), fim(termino), FElemento(elemento) {}
 
     bool Le()
     {
