@@ -302,6 +302,13 @@ public:
                          const QString &idnClas = QStringLiteral("RO")) const;
     TMoeda DespesaOrcada(const QString &sigUF, int codUF, int codMuni, const QString &codSubf,
                          const QString &idnClas = QStringLiteral("DO")) const;
+    // The same for the declaration's entity (its state abbreviation and codes).
+    TMoeda ReceitaOrcada(const TEnteFederado &ente, const QString &codExib,
+                         const QString &idnClas = QStringLiteral("RO")) const
+    { return ReceitaOrcada(ente.Sig_UF, ente.Cod_UF, ente.Cod_Muni, codExib, idnClas); }
+    TMoeda DespesaOrcada(const TEnteFederado &ente, const QString &codSubf,
+                         const QString &idnClas = QStringLiteral("DO")) const
+    { return DespesaOrcada(ente.Sig_UF, ente.Cod_UF, ente.Cod_Muni, codSubf, idnClas); }
 
     // Rows given directly (tests and tools); each replaces what its table
     // held (for a per-state table, that state's rows).

@@ -1080,6 +1080,7 @@ void TTabela::SetIndexFieldNames(const QString &campos)
     FDados->OrdemValida = false;
     FDados->VisaoValida = false;
     if (linha >= 0) {
+        FLinhaPendente = linha;  // the cursor stays on its row, a new one included
         MontaVisao();
         FPosicao = std::max(0, FDados->PosVisao[linha]);
     } else {
@@ -1665,7 +1666,7 @@ void TCampo::SetDateTime(const QDateTime &valor)
     else if (c.Def.Tipo == TTipoCampo::DataHora)
         c.I[l] = dia * MsPorDia + valor.time().msecsSinceStartOfDay();
     else if (c.Arm == TArmazem::Texto)
-        c.T[l] = valor.toString(u"dd/MM/yyyy hh:mm:ss");
+        c.T[l] = valor.date().toString(u"dd/MM/yyyy") + u' ' + valor.time().toString(u"hh:mm:ss");
     else
         throw EConversao(QStringLiteral("O campo %1 não recebe datas.").arg(c.Def.Nome));
     c.Nulo[l] = 0;

@@ -509,6 +509,9 @@ TEST(DataGeral, ConsultasDevolvemLinhasDaLoja)
     EXPECT_EQ(g.ReceitaOrcada("SP", 35, 350760, "1.1.1.2.01.0"), TMoeda());
     EXPECT_EQ(g.DespesaOrcada("SP", 35, 350760, "36", "DI"), TMoeda::DeInteiro(2000));
     EXPECT_EQ(g.DespesaOrcada("SP", 35, 350010, "36", "DI"), TMoeda());
+    const auto ente = Ente(35, "SP", 350760);
+    EXPECT_EQ(g.DespesaOrcada(*ente, "36", "DI"), TMoeda::DeInteiro(2000));
+    EXPECT_EQ(g.ReceitaOrcada(*ente, "1.1.1.2.01.0", "PI"), TMoeda::DeInteiro(1000));
     ASSERT_EQ(g.DespesasOrcadas("SP", 35, 350760).size(), 1u);
     EXPECT_EQ(g.ReceitasOrcadas("SP", 35, 350760).at(0).Codigo, "1.1.1.2.01.0");
 }

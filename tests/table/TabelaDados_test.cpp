@@ -375,8 +375,10 @@ TEST(TabelaDados, CursorDepoisDeAlteracaoOuInclusaoNaoVoltaALinhaAlterada)
          [](TTabela &t) {
              t.Append();
              t.FieldByName("COD_PAST").SetInteger(98);
+             t.SetIndexFieldNames("COD_PAST");
              t.FieldByName("NUM_ANO").SetInteger(2019);
              EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 98);  // current while it is filled
+             t.SetIndexFieldNames("NUM_ORDE");
          },
          {11, 15, 13, 14, 10}},
         {"alteração que o filtro passa a esconder",
@@ -439,8 +441,10 @@ TEST(TabelaDados, DatasNaoDependemDoFusoHorario)
     // Written back as read, also from a local time the clock skips.
     t.FieldByName("D").SetDateTime(t.FieldByName("D").AsDateTime());
     t.FieldByName("H").SetDateTime(QDateTime(QDate(2018, 11, 4), QTime(0, 0)));
+    t.FieldByName("T").SetDateTime(QDateTime(QDate(2018, 11, 4), QTime(0, 0)));
     EXPECT_EQ(t.FieldByName("D").AsFileText(), "20181104");
     EXPECT_EQ(t.FieldByName("H").AsFileText(), "20181104T00:00:00000");
+    EXPECT_EQ(t.FieldByName("T").AsString(), "04/11/2018 00:00:00");
     if (tzAntes.isNull())
         qunsetenv("TZ");
     else
