@@ -61,6 +61,8 @@ public:
     // Exact for fixed and texts; real numbers rounded to four decimals.
     TMoeda AsMoney() const;
     bool AsBoolean() const;
+    // The date and time as written, in a UTC-spec QDateTime so that no local
+    // time zone moves or voids it; compare with times built the same way.
     QDateTime AsDateTime() const;
     QVariant AsVariant() const;  // null QVariant for a null
     QString AsFileText() const;  // the data-packet form; empty for a null

@@ -93,8 +93,8 @@ TEST(TabelaDados, LeOPacoteComoAPlataformaEscreve)
     EXPECT_EQ(t.FieldByName("TAXA").AsMoney(), TMoeda::DeUnidades(1000));
     EXPECT_DOUBLE_EQ(t.FieldByName("TAXA").AsFloat(), 0.1);
     EXPECT_TRUE(t.FieldByName("ATIVO").AsBoolean());
-    EXPECT_EQ(t.FieldByName("DIA").AsDateTime(), QDateTime(QDate(2020, 1, 31), QTime(0, 0)));
-    EXPECT_EQ(t.FieldByName("DAT_INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123)));
+    EXPECT_EQ(t.FieldByName("DIA").AsDateTime(), QDateTime(QDate(2020, 1, 31), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(t.FieldByName("DAT_INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123), Qt::UTC));
     EXPECT_EQ(t.FieldByName("DES").AsString(), "linha 1\r\nlinha \"2\" & <3>");
     EXPECT_EQ(t.FieldByName("UNI").AsString(), QString::fromUtf8("Ação"));
     EXPECT_EQ(t.FieldByName("GRANDE").AsInteger(), 9007199254740993LL);
