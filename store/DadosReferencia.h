@@ -197,7 +197,9 @@ struct TLinhaOrcamento {
 // Value-row queries over the reference tables. Every answer is a copy: no
 // query has a cursor, so readers may nest queries freely. Lists keep the
 // table's order unless said. The rows of a table are read once, on first
-// need, and kept until `Esquece`.
+// need, and kept until `Esquece` (the reference-data module forgets them when
+// it gets a new store controller or installs a table). A package the store
+// lacks or that fails its checksum raises the store's error.
 //
 // The rows come from `LeTabela` (the store, in the reference-data module) or
 // are given with `Define` (tests and tools):
