@@ -371,8 +371,8 @@ private:
                 cp = (cp << 6) | (d & 0x3F);
             }
             if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF
-                || (cp >= 0xD800 && cp <= 0xDFFF))
-                return false;
+                || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+                return false;  // not an XML character
             a += n + 1;
             Poe(cp, s);
         }

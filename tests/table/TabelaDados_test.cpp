@@ -1,10 +1,12 @@
 #include "common/Excecoes.h"
+#include "table/LeitorPacote.h"
 #include "table/TabelaDados.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -465,6 +467,9 @@ TEST(TabelaDados, LeitorRapidoEXmlCompletoDaoOMesmoVeredito)
         {"prefixo declarado", "<DATAPACKET xmlns:x=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>"},
         {"mesmo nome com prefixos diferentes", "<DATAPACKET xmlns:x=\"urn:x\" xmlns:y=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" y:B=\"2\"/></ROWDATA></DATAPACKET>"},
         {"linhas com nomes em outra ordem", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" B=\"2\"/><ROW B=\"3\" A=\"4\"/><ROW B=\"3\" B=\"4\"/></ROWDATA></DATAPACKET>"},
+        {"caractere U+FFFF num valor", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"a\xEF\xBF\xBF\"/></ROWDATA></DATAPACKET>"},
+        {"caractere U+FFFE num valor", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"\xEF\xBF\xBE\"/></ROWDATA></DATAPACKET>"},
+        {"comentário com hífens duplos", "<DATAPACKET><!-- a -- b --><METADATA><FIELDS/></METADATA></DATAPACKET>"},
         {"pacote simples", "<DATAPACKET>" + campos + "<ROWDATA><ROW A=\"1\"/><ROW A=\"2\"/></ROWDATA></DATAPACKET>"},
     };
     for (const auto &c : casos) {
@@ -482,4 +487,45 @@ TEST(TabelaDados, LeitorRapidoEXmlCompletoDaoOMesmoVeredito)
         }
         EXPECT_EQ(aceito, aceitoPeloXml);
     }
+}
+
+// Random changes of a sound packet: the packet reader accepts exactly what
+// the full XML reader accepts (with a DATAPACKET root).
+TEST(TabelaDados, LeitorRapidoEXmlCompletoConcordamEmPacotesAlterados)
+{
+    const QByteArray base = QByteArray(Pacote).trimmed();
+    const char trocas[] = "<>/=\"' &;#x:ARW\t\n\x01\xC3\xA7\xEF\xBF-!?";
+    std::mt19937 g(20201104);
+    int divergencias = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray xml = base;
+        const int n = 1 + int(g() % 3);
+        for (int k = 0; k < n; ++k) {
+            const int pos = int(g() % xml.size());
+            switch (g() % 3) {
+            case 0: xml[pos] = trocas[g() % (sizeof trocas - 1)]; break;
+            case 1: xml.insert(pos, trocas[g() % (sizeof trocas - 1)]); break;
+            default: xml.remove(pos, 1 + int(g() % 4)); break;
+            }
+        }
+        QXmlStreamReader r(xml);
+        bool raiz = false, primeiro = true;
+        while (!r.atEnd()) {
+            if (r.readNext() == QXmlStreamReader::StartElement && primeiro) {
+                raiz = r.name() == u"DATAPACKET";
+                primeiro = false;
+            }
+        }
+        const bool aceitoPeloXml = !r.hasError() && raiz;
+        bool aceito = true;
+        try {
+            LePacoteXml(xml, [](TElementoPacote, const TAtributosPacote &) {});
+        } catch (const EErro &) {
+            aceito = false;
+        }
+        if (aceito != aceitoPeloXml && ++divergencias <= 5)
+            ADD_FAILURE() << (aceito ? "aceito só pelo leitor rápido: " : "recusado só pelo leitor rápido: ")
+                          << xml.toStdString();
+    }
+    EXPECT_EQ(divergencias, 0);
 }
