@@ -529,3 +529,90 @@ TEST(TabelaDados, LeitorRapidoEXmlCompletoConcordamEmPacotesAlterados)
     }
     EXPECT_EQ(divergencias, 0);
 }
+
+// Random edits, new rows, deletions and moves on an ordered, filtered table:
+// a loop from First() always sees the rows that pass the filter, once each,
+// in the order's sequence (ties in the order the rows were added).
+TEST(TabelaDados, CursorSegueAOrdemEOFiltroDepoisDeAlteracoesAleatorias)
+{
+    struct TLinha { int cod, ano, ordem; };
+    std::vector<TLinha> sombra;
+    TTabela t("cdsX");
+    t.AddField({"COD", TTipoCampo::Inteiro4});
+    t.AddField({"ANO", TTipoCampo::Inteiro4});
+    t.AddField({"ORDEM", TTipoCampo::Inteiro4});
+    t.CreateDataSet();
+    t.SetIndexFieldNames("ORDEM");
+    t.SetFilter("ANO = 2020");
+    t.SetFiltered(true);
+    std::mt19937 g(4112018);
+    int proximo = 1;
+    auto esperado = [&] {
+        std::vector<TLinha> v;
+        for (const TLinha &l : sombra)
+            if (l.ano == 2020)
+                v.push_back(l);
+        std::stable_sort(v.begin(), v.end(), [](const TLinha &a, const TLinha &b) { return a.ordem < b.ordem; });
+        std::vector<int> cods;
+        for (const TLinha &l : v)
+            cods.push_back(l.cod);
+        return cods;
+    };
+    auto atual = [&]() -> TLinha * {
+        if (t.Eof())
+            return nullptr;
+        const int cod = int(t.FieldByName("COD").AsInteger());
+        for (TLinha &l : sombra)
+            if (l.cod == cod)
+                return &l;
+        return nullptr;
+    };
+    for (int passo = 0; passo < 4000; ++passo) {
+        switch (g() % 7) {
+        case 0: {  // a new row, filled field by field
+            const TLinha l{proximo++, g() % 3 == 0 ? 2019 : 2020, int(g() % 10)};
+            t.Append();
+            t.FieldByName("COD").SetInteger(l.cod);
+            t.FieldByName("ORDEM").SetInteger(l.ordem);
+            t.FieldByName("ANO").SetInteger(l.ano);
+            ASSERT_EQ(t.FieldByName("COD").AsInteger(), l.cod);
+            sombra.push_back(l);
+            break;
+        }
+        case 1:
+            if (TLinha *l = atual()) {
+                l->ordem = int(g() % 10);
+                t.FieldByName("ORDEM").SetInteger(l->ordem);
+            }
+            break;
+        case 2:
+            if (TLinha *l = atual()) {
+                l->ano = g() % 2 ? 2019 : 2020;
+                t.FieldByName("ANO").SetInteger(l->ano);
+            }
+            break;
+        case 3:
+            if (TLinha *l = atual()) {
+                const int cod = l->cod;
+                t.Delete();
+                sombra.erase(std::find_if(sombra.begin(), sombra.end(), [&](const TLinha &x) { return x.cod == cod; }));
+            }
+            break;
+        case 4: t.Next(); break;
+        case 5:
+            if (proximo > 1)
+                t.Locate("COD", int(1 + g() % (proximo - 1)));
+            break;
+        default: {
+            std::vector<int> vistos;
+            for (t.First(); !t.Eof(); t.Next())
+                vistos.push_back(int(t.FieldByName("COD").AsInteger()));
+            ASSERT_EQ(vistos, esperado()) << "passo " << passo;
+            ASSERT_EQ(t.RecordCount(), int(vistos.size()));
+            if (!vistos.empty())
+                t.SetRecNo(1 + int(g() % vistos.size()));
+            break;
+        }
+        }
+    }
+}
