@@ -258,7 +258,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         + (QFileInfo::exists(origem) ? QStringLiteral(" existe.") : QStringLiteral(" não existe.")));
     // A working copy: no need to wait for the disk.
     errno = 0;
-    if (!QFile::copy(origem, destino)) {
+    if (!CopiaArquivo(origem, destino, true)) {
         const int codigo = errno;
         log(QStringLiteral("Verificando se o arquivo existe"));
         if (!QFileInfo::exists(destino))
@@ -308,7 +308,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
     errno = 0;
     if (QFileInfo::exists(destino))
         QFile::remove(destino);
-    if (!QFile::copy(origem, destino))
+    if (!CopiaArquivo(origem, destino, true))
         CopiaFalhou(origem, FDirSaida, errno);
     TApagaArquivo apaga{destino};
     log(QStringLiteral("Extrai o arquivo"));
