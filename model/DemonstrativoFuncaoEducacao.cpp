@@ -210,7 +210,7 @@ void TDadosDemonstrativoFuncaoEducacao::SetValor(int Coluna, int Linha, TMoeda V
 void TDadosDemonstrativoFuncaoEducacao::EdicaoCelula()
 {
     CalculaTotalDespesaConsolidadaSubfuncao();
-    Altera();
+    Altera(TCampoDemonstrativoFuncaoEducacao::Planilha);
 }
 
 void TDadosDemonstrativoFuncaoEducacao::CalculaTotalDespesaConsolidadaSubfuncao()

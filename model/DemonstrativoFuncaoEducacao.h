@@ -29,6 +29,9 @@ public:
     virtual TMoeda ValorAcumulador3(int Coluna) const = 0;
 };
 
+// The statement's one field: its grid (a finding names a cell of it).
+enum class TCampoDemonstrativoFuncaoEducacao { Planilha };
+
 // The education-function statement of the consolidated administration: a
 // grid of subfunctions by committed, liquidated and paid expense. Its grid is
 // the statement's storage.

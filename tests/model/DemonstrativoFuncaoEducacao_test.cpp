@@ -51,7 +51,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, LayoutAfterClearing)
 {
     TDadosDemonstrativoFuncaoEducacao d;
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     d.Limpa();
     EXPECT_EQ(alteracoes, 1);
     const TVariantGrid &g = d.Planilha();
@@ -168,7 +168,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, EditingAFreeRowUpdatesTheTotalAndMarksTh
     TDadosDemonstrativoFuncaoEducacao d;
     d.Limpa();
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     ASSERT_TRUE(d.Planilha().SetEditText(2, 31, QStringLiteral("12,34")));
     EXPECT_EQ(alteracoes, 1);
     EXPECT_EQ(d.Valor(2, 35), M("12,34"));
