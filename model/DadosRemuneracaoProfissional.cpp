@@ -56,10 +56,11 @@ void TDadosRemuneracaoProfissional::AtualizaTotal()
 
 std::optional<TFalhaCampo> TDadosRemuneracaoProfissional::Verifica()
 {
-    SetCPF(QString(FCPF).replace(u' ', u'0'));
+    // A blank of the masked box stays a blank: filling it with "0" would let
+    // a partly typed CPF pass as somebody else's number.
     if (FCPF.trimmed().isEmpty())
         return Preencha("CPF do profissional", TCampoRemuneracao::CPF);
-    if (FCPF.size() != 11 || !ValidaCPF(FCPF))
+    if (FCPF.size() != 11 || FCPF.contains(u' ') || !ValidaCPF(FCPF))
         return Falha(MensagemCPFInvalido, TCampoRemuneracao::CPF);
     if (FNome.trimmed().isEmpty())
         return Preencha("Nome do profissional", TCampoRemuneracao::Nome);
