@@ -18,3 +18,12 @@ inline void Digita(QWidget *controle, const QString &texto)
     controle->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(controle, texto);
 }
+
+// Types each character into whatever has the focus, as a keyboard does (a
+// grid's first key opens its cell editor, the rest go to the editor).
+inline void DigitaNoFoco(const QString &texto)
+{
+    for (QChar c : texto)
+        if (QWidget *foco = QApplication::focusWidget())
+            QTest::keyClicks(foco, QString(c));
+}
