@@ -39,19 +39,25 @@ QLineEdit *Texto(QWidget *pai, const char *nome, int limite)
     return e;
 }
 
-QLabel *Link(const QString &texto, const QString &endereco, QWidget *pai, const char *nome)
+// A label whose text (rich) ends with a link; the link opens in the browser
+// and turns purple once visited.
+QLabel *Link(const QString &antes, const QString &texto, const QString &endereco, QWidget *pai, const char *nome)
 {
     auto *l = new QLabel(pai);
     l->setObjectName(QString::fromLatin1(nome));
-    l->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(endereco.toHtmlEscaped(), texto.toHtmlEscaped()));
+    const auto monta = [antes, texto](const QString &url, bool visitado) {
+        return antes + QStringLiteral("<a %1href=\"%2\">%3</a>")
+                           .arg(visitado ? QStringLiteral("style=\"color:purple\" ") : QString(), url.toHtmlEscaped(),
+                                texto.toHtmlEscaped());
+    };
+    l->setText(monta(endereco, false));
     l->setTextFormat(Qt::RichText);
+    l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextBrowserInteraction);
     l->setOpenExternalLinks(false);
-    QObject::connect(l, &QLabel::linkActivated, l, [l, texto](const QString &url) {
+    QObject::connect(l, &QLabel::linkActivated, l, [l, monta](const QString &url) {
         QDesktopServices::openUrl(QUrl(url));
-        // A visited link turns purple.
-        l->setText(QStringLiteral("<a style=\"color:purple\" href=\"%1\">%2</a>")
-                       .arg(url.toHtmlEscaped(), texto.toHtmlEscaped()));
+        l->setText(monta(url, true));
     });
     return l;
 }
@@ -89,6 +95,8 @@ TfrmResponsavel::TfrmResponsavel(TDadosResponsavel &dados, QWidget *parent) : QW
     auto *cep = NovaMascara(QStringLiteral("99999-999"), this, QStringLiteral("mseCEP"));
     auto *telefone = NovaMascara(QStringLiteral("(99)9999-9999"), this, QStringLiteral("mseTelefone"));
     auto *email = Texto(this, "edtEmail", TDadosResponsavel::LimiteEmail);
+    for (QLineEdit *m : {FCPF, numero, cep, telefone})
+        m->setMaximumWidth(m->fontMetrics().horizontalAdvance(m->inputMask().section(u';', 0, 0)) + 24);
 
     g->addWidget(Rotulo(QStringLiteral("Nome:"), this), 0, 0);
     g->addWidget(nome, 0, 1, 1, 3);
@@ -318,20 +326,15 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
     FRetificadora->addButton(nao, TDadosGerais::RetificadoraNao);
     gRet->addWidget(sim, 0, 0);
     gRet->addWidget(nao, 0, 1);
-    auto *aviso = new QLabel(QStringLiteral("<b>Aviso:</b> Para transmitir declaração retificadora do 6º bimestre, é "
+    auto *faleConosco = Link(QStringLiteral("<b>Aviso:</b> Para transmitir declaração retificadora do 6º bimestre, é "
                                             "necessário solicitar autorização à equipe técnica por meio do "),
-                             grpRetificadora);
-    aviso->setWordWrap(true);
-    auto *faleConosco = Link(QStringLiteral("Orvak Fale Conosco."), PaginaFaleConosco(), grpRetificadora,
+                             QStringLiteral("Orvak Fale Conosco."), PaginaFaleConosco(), grpRetificadora,
                              "lblOrvakFaleConosco");
     auto *atencao = new QLabel(
         QStringLiteral("<b>Atenção:</b> O envio de retificadora do 1º ao 5º bimestre pode ser efetuada sem autorização."),
         grpRetificadora);
     atencao->setWordWrap(true);
-    auto *hAviso = new QHBoxLayout;
-    hAviso->addWidget(aviso, 1);
-    hAviso->addWidget(faleConosco);
-    gRet->addLayout(hAviso, 1, 0, 1, 3);
+    gRet->addWidget(faleConosco, 1, 0, 1, 3);
     gRet->addWidget(atencao, 2, 0, 1, 3);
     gRet->setColumnStretch(2, 1);
     FPainelRetificacao = new QGroupBox(QStringLiteral("Justificativa técnica para a realização de declaração retificadora:"),
@@ -340,6 +343,7 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
     auto *vJus = new QVBoxLayout(FPainelRetificacao);
     FJustificativaRetificacao = Memo(FPainelRetificacao, "memJustificativaRetificacao");
     FJustificativaRetificacao->setMinimumHeight(70);
+    FJustificativaRetificacao->setMaximumHeight(110);
     vJus->addWidget(FJustificativaRetificacao);
     gRet->addWidget(FPainelRetificacao, 3, 0, 1, 3);
     v->addWidget(grpRetificadora);
@@ -360,16 +364,10 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
     gRec->addWidget(new QLabel(QStringLiteral("<b>Observação:</b> Não informar o dígito verificador neste campo"),
                                grpRecibo),
                     0, 2);
-    auto *obtencao = new QLabel(QStringLiteral("<b>Observação:</b> O número do recibo de transmissão do período "
-                                               "anterior pode ser consultado na página do Orvak em "),
-                                grpRecibo);
-    obtencao->setObjectName(QStringLiteral("lblObtencaoNumRecibo"));
-    FSite = Link(SiteOrvak(), PaginaRecibos(), grpRecibo, "lblSiteOrvak");
-    auto *hObt = new QHBoxLayout;
-    hObt->addWidget(obtencao);
-    hObt->addWidget(FSite);
-    hObt->addStretch(1);
-    gRec->addLayout(hObt, 1, 0, 1, 4);
+    FSite = Link(QStringLiteral("<b>Observação:</b> O número do recibo de transmissão do período anterior pode ser "
+                                "consultado na página do Orvak em "),
+                 SiteOrvak(), PaginaRecibos(), grpRecibo, "lblSiteOrvak");
+    gRec->addWidget(FSite, 1, 0, 1, 4);
     gRec->setColumnStretch(3, 1);
     v->addWidget(grpRecibo);
 
@@ -378,6 +376,7 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
     FPainelSemBalanco->setObjectName(QStringLiteral("panJustificativaSemBalanco"));
     auto *vSem = new QVBoxLayout(FPainelSemBalanco);
     FJustificativaSemBalanco = Memo(FPainelSemBalanco, "memJustificativaSemBalanco");
+    FJustificativaSemBalanco->setMaximumHeight(110);
     vSem->addWidget(FJustificativaSemBalanco);
     v->addWidget(FPainelSemBalanco);
     FPainelSemBalanco->setVisible(false);

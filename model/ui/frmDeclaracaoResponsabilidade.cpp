@@ -22,6 +22,7 @@ QPlainTextEdit *Memo(QWidget *pai, const QString &nome, int altura)
     m->setObjectName(nome);
     m->setTabChangesFocus(true);
     m->setMinimumHeight(altura);
+    m->setMaximumHeight(altura * 2);
     return m;
 }
 

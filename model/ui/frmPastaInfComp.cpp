@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 TfrmPastaInfComp::TfrmPastaInfComp(TTabelasInfComp &Tabelas, QWidget *parent) : QWidget(parent), FTabelas(Tabelas)
@@ -42,11 +41,14 @@ TfrmPastaInfComp::TfrmPastaInfComp(TTabelasInfComp &Tabelas, QWidget *parent) : 
         vista->setObjectName(QStringLiteral("stgPlan%1").arg(i + 1));
         vista->verticalHeader()->setDefaultSectionSize(TTabelasInfComp::AlturaLinha);
         vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Plain cells (neither fixed, selected nor focused) in bold.
         vista->OnGetCellColor = [&g](int row, int col, QStyle::State estado, QColor &, QColor &, QFont &fonte) {
             if (!g.IsFixed(col, row) && !(estado & (QStyle::State_Selected | QStyle::State_HasFocus)))
                 fonte.setBold(true);
         };
+        // Only the grid being typed into shows its cursor.
+        vista->clearSelection();
         vg->addWidget(vista);
         v->addWidget(grupo);
         FGrupos[std::size_t(i)] = grupo;
@@ -67,8 +69,7 @@ void TfrmPastaInfComp::Atualiza()
         const int linhas = FTabelas.Tabela(i)->RowCount();
         TVariantGridView *vista = FVistas[std::size_t(i)];
         const int cabecalho = vista->horizontalHeader()->sizeHint().height();
-        const int barra = vista->horizontalScrollBar()->sizeHint().height();
-        vista->setFixedHeight(cabecalho + (linhas - 1) * TTabelasInfComp::AlturaLinha + barra + 4);
+        vista->setFixedHeight(cabecalho + (linhas - 1) * TTabelasInfComp::AlturaLinha + 2 * vista->frameWidth());
         grupo->setMinimumHeight(std::max(FTabelas.AlturaGrupo(i), vista->height() + 30));
     }
 }

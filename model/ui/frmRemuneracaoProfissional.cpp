@@ -353,7 +353,7 @@ void TfrmRemuneracaoProfissional::Titulos()
         "Categoria\nProfissional", "Situação\nProfissional", "Salário ou\nVencimento Básico\n(R$)",
         "Com parcela mínima\nde 60% do FUNDEB\n(a)", "Com parcela máxima\nde 40% do FUNDEB\n(b)",
         "Outras\nReceitas\n(c)", "Total\n(a + b + c)"};
-    static const int larguras[Colunas] = {40, 100, 150, 200, 60, 100, 150, 100, 120, 130, 130, 100, 100};
+    static const int larguras[Colunas] = {40, 87, 150, 200, 60, 100, 150, 100, 120, 130, 130, 100, 100};
     QStringList t;
     for (const char *x : titulos)
         t << QString::fromUtf8(x);
@@ -363,6 +363,8 @@ void TfrmRemuneracaoProfissional::Titulos()
         int largura = larguras[c];
         for (const QString &linha : t[c].split(u'\n'))
             largura = std::max(largura, FGrade->fontMetrics().horizontalAdvance(linha) + 10);
+        if (c == 1)  // a whole masked CPF
+            largura = std::max(largura, FGrade->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999-99")) + 10);
         FGrade->setColumnWidth(c, largura);
     }
     FGrade->horizontalHeader()->setFixedHeight(FGrade->horizontalHeader()->sizeHint().height());
@@ -424,11 +426,14 @@ void TfrmRemuneracaoProfissional::LinhaTotal(int linha, const QString &c0, const
         item->setFlags(Qt::ItemIsEnabled);
         FGrade->setItem(linha, c, item);
     }
+    // The total's caption runs over the school column.
+    FGrade->setSpan(linha, 2, 1, 2);
 }
 
 void TfrmRemuneracaoProfissional::AtualizarTotalizadores()
 {
     const int n = FLista ? FLista->Count() : 0;
+    FGrade->clearSpans();
     FGrade->setRowCount(n + 3);
     TTotaisRemuneracao anterior{}, atual{};
     if (FLista) {
