@@ -3,27 +3,14 @@
 #include "common/Excecoes.h"
 #include "common/Log.h"
 #include "model/cPasta.h"
+#include "model/cPesquisa.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
 
 const QString ProfissionaisMagisterio = QStringLiteral("PROFISSIONAIS DO MAGISTÉRIO");
 const QString OutrosProfissionais = QStringLiteral("OUTROS PROFISSIONAIS DE EDUCAÇÃO");
-
-template <typename Teste>
-int Procura(int n, int inicial, Teste teste)
-{
-    inicial = std::clamp(inicial, 0, n);
-    for (int i = inicial; i < n; ++i)
-        if (teste(i))
-            return i;
-    for (int i = 0; i < inicial; ++i)
-        if (teste(i))
-            return i;
-    return -1;
-}
 
 } // namespace
 
@@ -149,20 +136,11 @@ std::vector<TLineFigs> FigurasPasta(const TPasta &Pasta)
 
 int LocalizaItemCod(const TPasta &Pasta, const QString &Cod_Exib, int Initial_Index)
 {
-    if (Cod_Exib.trimmed().isEmpty())
+    const TPesquisaCodigo pesquisa(Cod_Exib);
+    if (pesquisa.Vazia())
         return -1;
-    // The run of digits as typed, and where it stands in the code.
-    qsizetype posicao = 0;
-    while (posicao < Cod_Exib.size() && !Cod_Exib[posicao].isDigit())
-        ++posicao;
-    if (posicao == Cod_Exib.size())
-        return -1;
-    QString texto = Cod_Exib.mid(posicao);
-    if (const qsizetype branco = texto.indexOf(u' '); branco >= 0)
-        texto.truncate(branco);
-    return Procura(Pasta.Itens.Count(), Initial_Index, [&](int i) {
-        return Pasta.Itens.GetItem(i)->Cod_Exib().trimmed().indexOf(texto) == posicao;
-    });
+    return ProcuraCircular(Pasta.Itens.Count(), Initial_Index,
+                           [&](int i) { return pesquisa.Casa(Pasta.Itens.GetItem(i)->Cod_Exib()); });
 }
 
 int LocalizaItemNom(const TPasta &Pasta, const QString &Nom_Item, int Initial_Index)
@@ -170,7 +148,7 @@ int LocalizaItemNom(const TPasta &Pasta, const QString &Nom_Item, int Initial_In
     const QString texto = Nom_Item.trimmed().toUpper();
     if (texto.isEmpty())
         return -1;
-    return Procura(Pasta.Itens.Count(), Initial_Index, [&](int i) {
+    return ProcuraCircular(Pasta.Itens.Count(), Initial_Index, [&](int i) {
         const TItem *item = Pasta.Itens.GetItem(i);
         return item->Nom_Abrv.toUpper().contains(texto) || item->Nom_Item.toUpper().contains(texto);
     });

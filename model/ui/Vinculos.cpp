@@ -1,10 +1,17 @@
 #include "model/ui/Vinculos.h"
 
+#include "common/Interacao.h"
+#include "common/ui/Protecao.h"
 #include "common/ui/kvValor.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -276,4 +283,38 @@ QLineEdit *NovaMascara(const QString &mascara, QWidget *parent, const QString &n
     e->setObjectName(nome);
     e->setInputMask(mascara + QStringLiteral("; "));
     return e;
+}
+
+QVBoxLayout *CorpoRolavel(QWidget *frame)
+{
+    auto *externo = new QVBoxLayout(frame);
+    externo->setContentsMargins(0, 0, 0, 0);
+    auto *rolagem = new QScrollArea(frame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    externo->addWidget(rolagem);
+    auto *corpo = new QWidget(rolagem);
+    rolagem->setWidget(corpo);
+    return new QVBoxLayout(corpo);
+}
+
+void BotoesConfirmacao(QDialog *dialogo, QLayout *layout, std::function<void()> confirma)
+{
+    auto *botoes = new QDialogButtonBox(dialogo);
+    auto *ok = botoes->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(ok, &QPushButton::clicked, dialogo, Protegido(std::move(confirma)));
+    QObject::connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    layout->addWidget(botoes);
+}
+
+bool MostraFalha(const std::optional<TFalhaCampo> &falha, const std::function<QWidget *(int)> &controle)
+{
+    if (!falha)
+        return false;
+    MostraMensagemErro(falha->Mensagem);
+    if (QWidget *c = controle(falha->Campo))
+        c->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -89,6 +90,20 @@ void VinculaEscolha(QButtonGroup *grupo, TDadosFormulario &dados, int campo, std
 // Makes a control reachable and focuses it: every page and tab that holds it
 // becomes current first. False for a null control.
 bool MostraControle(QWidget *controle);
+
+// A frame's body inside a scroll area that fills the frame; returns the
+// body's layout.
+class QVBoxLayout;
+QVBoxLayout *CorpoRolavel(QWidget *frame);
+
+// The "&Ok" and "&Cancelar" buttons of an entry dialog, added to `layout`:
+// OK runs `confirma` (the checks), Cancelar rejects.
+class QDialog;
+class QLayout;
+void BotoesConfirmacao(QDialog *dialogo, QLayout *layout, std::function<void()> confirma);
+// A failed check of an entry dialog: the error box, then the focus on the
+// field's control. True when there was a failure.
+bool MostraFalha(const std::optional<TFalhaCampo> &falha, const std::function<QWidget *(int)> &controle);
 
 // A line edit with an input mask of the program's form ("999.999.999-99"):
 // blanks show as spaces.

@@ -142,13 +142,7 @@ TfrmDadosInstituicao::TfrmDadosInstituicao(const QString &titulo, QWidget *paren
     auto *f = new QFormLayout;
     FCNPJ = FormularioInstituicao(f, this, FDados);
     v->addLayout(f);
-    auto *botoes = new QDialogButtonBox(this);
-    auto *ok = botoes->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, Protegido([this] { Confirma(); }));
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    v->addWidget(botoes);
+    BotoesConfirmacao(this, v, [this] { Confirma(); });
     FCNPJ->installEventFilter(this);
     setFixedSize(sizeHint());
 }
@@ -160,12 +154,8 @@ QWidget *TfrmDadosInstituicao::Controle(TCampoInstituicao campo) const
 
 bool TfrmDadosInstituicao::Confirma()
 {
-    if (const auto falha = FDados.Verifica()) {
-        MostraMensagemErro(falha->Mensagem);
-        if (QWidget *c = Controle(TCampoInstituicao(falha->Campo)))
-            c->setFocus(Qt::OtherFocusReason);
+    if (MostraFalha(FDados.Verifica(), [this](int campo) { return Controle(TCampoInstituicao(campo)); }))
         return false;
-    }
     accept();
     return true;
 }

@@ -200,15 +200,8 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
 {
     using C = TCampoDadosGerais;
     setObjectName(QStringLiteral("frmDadosGerais"));
-    auto *externo = new QVBoxLayout(this);
-    externo->setContentsMargins(0, 0, 0, 0);
-    auto *rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    externo->addWidget(rolagem);
-    auto *corpo = new QWidget(rolagem);
-    rolagem->setWidget(corpo);
-    auto *v = new QVBoxLayout(corpo);
+    QVBoxLayout *v = CorpoRolavel(this);
+    QWidget *corpo = v->parentWidget();
 
     // Entity.
     auto *entidade = new QHBoxLayout;

@@ -49,15 +49,8 @@ TfrmDeclaracaoResponsabilidade::TfrmDeclaracaoResponsabilidade(TDadosDeclaracaoR
     using C = TCampoDeclaracaoResponsabilidade;
     using D = TDadosDeclaracaoResponsabilidade;
     setObjectName(QStringLiteral("frmDeclaracaoResponsabilidade"));
-    auto *externo = new QVBoxLayout(this);
-    externo->setContentsMargins(0, 0, 0, 0);
-    auto *rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    externo->addWidget(rolagem);
-    auto *corpo = new QWidget(rolagem);
-    rolagem->setWidget(corpo);
-    auto *v = new QVBoxLayout(corpo);
+    QVBoxLayout *v = CorpoRolavel(this);
+    QWidget *corpo = v->parentWidget();
 
     auto *grpResp = new QGroupBox(QStringLiteral("Responsabilidade pelas informações"), corpo);
     auto *vResp = new QVBoxLayout(grpResp);

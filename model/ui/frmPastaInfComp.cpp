@@ -4,6 +4,7 @@
 #include "common/ui/VariantGridView.h"
 #include "model/cPasta.h"
 #include "model/cTabelasInfComp.h"
+#include "model/ui/Vinculos.h"
 #include "model/ui/frmPastaPlanilha.h"
 
 #include <QGroupBox>
@@ -15,14 +16,8 @@
 TfrmPastaInfComp::TfrmPastaInfComp(TTabelasInfComp &Tabelas, QWidget *parent) : QWidget(parent), FTabelas(Tabelas)
 {
     setObjectName(QStringLiteral("frmPastaInfComp"));
-    auto *externo = new QVBoxLayout(this);
-    externo->setContentsMargins(0, 0, 0, 0);
-    auto *rolagem = new QScrollArea(this);
-    rolagem->setWidgetResizable(true);
-    externo->addWidget(rolagem);
-    auto *corpo = new QWidget(rolagem);
-    rolagem->setWidget(corpo);
-    auto *v = new QVBoxLayout(corpo);
+    QVBoxLayout *v = CorpoRolavel(this);
+    QWidget *corpo = v->parentWidget();
     FTitulo = new QLabel(corpo);
     FTitulo->setObjectName(QStringLiteral("panTitulo"));
     QFont f = font();

@@ -140,13 +140,7 @@ TfrmDadosRemuneracaoProfissional::TfrmDadosRemuneracaoProfissional(const QString
     fv->addRow(QStringLiteral("Total (a + b + c):"), total);
     v->addWidget(valores);
 
-    auto *botoes = new QDialogButtonBox(this);
-    auto *ok = botoes->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-    connect(ok, &QPushButton::clicked, this, Protegido([this] { Confirma(); }));
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    v->addWidget(botoes);
+    BotoesConfirmacao(this, v, [this] { Confirma(); });
 
     TDadosRemuneracaoProfissional &d = FDados;
     VinculaTexto(mes, d, int(C::Mes), [&d] { return d.Mes(); }, [&d](const QString &x) { d.SetMes(x); });
@@ -184,12 +178,8 @@ QWidget *TfrmDadosRemuneracaoProfissional::Controle(TCampoRemuneracao campo) con
 
 bool TfrmDadosRemuneracaoProfissional::Confirma()
 {
-    if (const auto falha = FDados.Verifica()) {
-        MostraMensagemErro(falha->Mensagem);
-        if (QWidget *c = Controle(TCampoRemuneracao(falha->Campo)))
-            c->setFocus(Qt::OtherFocusReason);
+    if (MostraFalha(FDados.Verifica(), [this](int campo) { return Controle(TCampoRemuneracao(campo)); }))
         return false;
-    }
     accept();
     return true;
 }
