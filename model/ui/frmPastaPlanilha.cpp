@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -279,7 +280,12 @@ TfrmPastaPlanilha::TfrmPastaPlanilha(TPasta &Pasta, bool ShowPopup, QWidget *par
                 FPasta.SetExibeNomeItem(exibe);
                 FVista->setFocus();
             }));
-    connect(&g, &TVariantGrid::GridReset, this, [this] { AtualizaFiguras(); });
+    connect(&g, &TVariantGrid::GridReset, this, [this] {
+        // Rebuilt or reshaped (the name column set elsewhere): figures and box follow.
+        const QSignalBlocker bloqueio(FExibeNome);
+        FExibeNome->setChecked(FPasta.ExibeNomeItem());
+        AtualizaFiguras();
+    });
     FVista->installEventFilter(this);
 
     if (FPasta.Idn_Tipo_Past() == u"N")

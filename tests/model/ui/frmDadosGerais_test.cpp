@@ -196,3 +196,33 @@ TEST_F(FrameDadosGerais, CPFExitAndTheFieldToControlMap)
     EXPECT_EQ(frame->Controle(TCampoDadosGerais::Governante, TCampoResponsavel::Email)->objectName(),
               QStringLiteral("edtEmail"));
 }
+
+TEST_F(FrameDadosGerais, EnablingAndTheDeclarationOfUnavailability)
+{
+    auto *nome = frame->Controle(TCampoDadosGerais::Governante, TCampoResponsavel::Nome);
+    frame->Limpa();
+    EXPECT_FALSE(frame->HabilitaComponentes());
+    EXPECT_FALSE(nome->isEnabled());
+    EXPECT_FALSE(frame->Controle(TCampoDadosGerais::NumeroReciboAnoAnterior)->isEnabled());
+    EXPECT_FALSE(frame->rdgDeclaracaoRetificadora()->button(0)->isEnabled());
+    // The entity is shown, never typed.
+    EXPECT_FALSE(frame->Controle(TCampoDadosGerais::UF)->isEnabled());
+    frame->SetHabilitaComponentes(true);
+    EXPECT_TRUE(nome->isEnabled());
+    EXPECT_TRUE(frame->Controle(TCampoDadosGerais::DespOrcaEdu)->isEnabled());
+
+    EXPECT_FALSE(frame->panJustificativaSemBalanco()->isVisibleTo(frame));
+    frame->SetIndisponibilidade(true);
+    EXPECT_TRUE(frame->panJustificativaSemBalanco()->isVisibleTo(frame));
+    EXPECT_EQ(frame->pgcDadosContato()->tabText(0), QStringLiteral("Administração Consolidada"));
+    EXPECT_FALSE(frame->Valor(TCampoDadosGerais::ReceReal)->isVisibleTo(frame));
+    frame->SetIndisponibilidade(false);
+    EXPECT_EQ(frame->pgcDadosContato()->count(), 1);
+    EXPECT_TRUE(frame->Valor(TCampoDadosGerais::ReceReal)->isVisibleTo(frame));
+
+    // A person frame whose city lookup has no list: filtering does nothing.
+    TDadosResponsavel avulso;
+    TfrmResponsavel semLista(avulso);
+    semLista.FiltraMunicipio(QStringLiteral("31"));
+    EXPECT_TRUE(semLista.dblCidade()->Filtro().isEmpty());
+}

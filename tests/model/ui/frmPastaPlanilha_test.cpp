@@ -104,6 +104,7 @@ TEST_F(FramePlanilha, ShowsTheFolderAndTypingRunsTheChain)
     EXPECT_EQ(QApplication::focusWidget(), Vista());
     frame->chkExibeNomeItem()->setChecked(false);
     EXPECT_EQ(Vista()->model()->columnCount(), colunas);
+
 }
 
 TEST_F(FramePlanilha, NoticesOfAccountsAndTheBudgetedColumn)
