@@ -1,5 +1,7 @@
 #include "model/ui/Vinculos.h"
 
+#include "common/Excecoes.h"
+#include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/ui/Protecao.h"
 #include "common/ui/kvValor.h"
@@ -188,6 +190,33 @@ void VinculaValor(TkvValor *edit, TDadosFormulario &dados, int campo, std::funct
         edit->SetValue(v);
     });
     QObject::connect(edit, &TkvValor::ValorAlterado, edit, [edit, grava] { grava(edit->Value()); });
+}
+
+void VinculaValorTexto(TkvValor *edit, TDadosFormulario &dados, int campo, std::function<QString()> le,
+                       std::function<void(const QString &)> grava)
+{
+    Acompanha(dados, campo, edit, [edit, le] {
+        const QString t = le();
+        const auto valor = [&t]() -> std::optional<TMoeda> {
+            try {
+                return ConverteTextoValor(t);
+            } catch (const EConversao &) {
+                return std::nullopt;
+            }
+        };
+        if (edit->text() == t)
+            return;
+        const std::optional<TMoeda> v = t.isEmpty() ? std::nullopt : valor();
+        if (v && !edit->text().isEmpty() && *v == edit->Value())
+            return;
+        const QSignalBlocker bloqueio(edit);
+        if (v)
+            edit->SetValue(*v);
+        else
+            edit->Clear();
+    });
+    // The text, not the value: typing 0 into an empty box fills it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, grava] { grava(edit->text()); });
 }
 
 void VinculaMemo(QPlainTextEdit *memo, TDadosFormulario &dados, int campo, int limite,

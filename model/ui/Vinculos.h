@@ -76,6 +76,10 @@ void VinculaMascara(QLineEdit *edit, TDadosFormulario &dados, int campo, std::fu
                     std::function<void(const QString &)> grava);
 void VinculaValor(TkvValor *edit, TDadosFormulario &dados, int campo, std::function<TMoeda()> le,
                   std::function<void(TMoeda)> grava);
+// A value box bound to a text field: the field holds the box's text (an
+// empty box an empty text, which differs from a typed 0).
+void VinculaValorTexto(TkvValor *edit, TDadosFormulario &dados, int campo, std::function<QString()> le,
+                       std::function<void(const QString &)> grava);
 // A memo; typing beyond `limite` characters is refused.
 void VinculaMemo(QPlainTextEdit *memo, TDadosFormulario &dados, int campo, int limite, std::function<TTextoMemo()> le,
                  std::function<void(const TTextoMemo &)> grava);

@@ -1,5 +1,6 @@
 #include "model/ui/frmDadosGerais.h"
 
+#include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "common/ui/Protecao.h"
@@ -389,13 +390,9 @@ TfrmDadosGerais::TfrmDadosGerais(TDadosGerais &dados, QWidget *parent) : QWidget
     VinculaMemo(FJustificativaSemBalanco, d, int(C::JustificativaSemBalanco), TDadosGerais::LimiteJustificativa,
                 [&d] { return d.JustificativaSemBalanco(); },
                 [&d](const TTextoMemo &x) { d.SetJustificativaSemBalanco(x); });
-    VinculaValor(
-        FNumeroRecibo, d, int(C::NumeroReciboAnoAnterior),
-        [&d] { return TMoeda::DeInteiro(d.NumeroReciboAnoAnterior().toLongLong()); },
-        [this, &d](TMoeda x) {
-            d.SetNumeroReciboAnoAnterior(FNumeroRecibo->text().isEmpty() ? QString()
-                                                                          : QString::number(x.Unidades() / TMoeda::Escala));
-        });
+    // The receipt holds digits; the box shows them as a number.
+    VinculaValorTexto(FNumeroRecibo, d, int(C::NumeroReciboAnoAnterior), [&d] { return d.NumeroReciboAnoAnterior(); },
+                      [&d](const QString &x) { d.SetNumeroReciboAnoAnterior(ObtemSomenteDigitos(x)); });
 }
 
 void TfrmDadosGerais::Initialize(const TAnoPeriodo &AnoPeriodo)

@@ -50,25 +50,6 @@ TLookupCombo *Lookup(QWidget *pai, const char *nome, const QVector<TItemLookup> 
     return l;
 }
 
-// A money box bound to a text field of the dialog (the text as shown; an
-// empty box is an empty text).
-void VinculaValorTexto(TkvValor *edit, TDadosFormulario &dados, TCampoRemuneracao campo, std::function<QString()> le,
-                       std::function<void(const QString &)> grava)
-{
-    Acompanha(dados, int(campo), edit, [edit, le] {
-        const QString t = le();
-        if (edit->text() == t || (!edit->text().isEmpty() && !t.isEmpty() && ConverteTextoValor(t) == edit->Value()))
-            return;
-        const QSignalBlocker bloqueio(edit);
-        if (t.isEmpty())
-            edit->Clear();
-        else
-            edit->SetValue(ConverteTextoValor(t));
-    });
-    // The text, not the value: typing 0 into an empty box fills it.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, grava] { grava(edit->text()); });
-}
-
 QString Dinheiro(TMoeda v)
 {
     return FormataValor(v);
@@ -149,7 +130,7 @@ TfrmDadosRemuneracaoProfissional::TfrmDadosRemuneracaoProfissional(const QString
     VinculaTexto(nome, d, int(C::Nome), [&d] { return d.Nome(); }, [&d](const QString &x) { d.SetNome(x); });
     VinculaLookup(escola, d, int(C::EscolaCenso), [&d] { return d.EscolaCenso(); },
                   [&d](const TValorLookup &x) { d.SetEscolaCenso(x); });
-    VinculaValorTexto(carga, d, C::CargaHoraria, [&d] { return d.CargaHoraria(); },
+    VinculaValorTexto(carga, d, int(C::CargaHoraria), [&d] { return d.CargaHoraria(); },
                       [&d](const QString &x) { d.SetCargaHoraria(x); });
     VinculaLookup(tipo, d, int(C::TipoCategoria), [&d] { return d.TipoCategoria(); },
                   [&d](const TValorLookup &x) { d.SetTipoCategoria(x); });
@@ -159,13 +140,13 @@ TfrmDadosRemuneracaoProfissional::TfrmDadosRemuneracaoProfissional(const QString
                   [&d](const TValorLookup &x) { d.SetSituacao(x); });
     // A chosen category type restricts the categories to that type.
     Acompanha(d, int(C::TipoCategoria), categoria, [categoria, &d] { categoria->Filtra(d.TipoCategoria().Chave); });
-    VinculaValorTexto(vencimento, d, C::Vencimento, [&d] { return d.Vencimento(); },
+    VinculaValorTexto(vencimento, d, int(C::Vencimento), [&d] { return d.Vencimento(); },
                       [&d](const QString &x) { d.SetVencimento(x); });
-    VinculaValorTexto(a, d, C::FUNDEB60, [&d] { return d.FUNDEB60(); }, [&d](const QString &x) { d.SetFUNDEB60(x); });
-    VinculaValorTexto(b, d, C::FUNDEB40, [&d] { return d.FUNDEB40(); }, [&d](const QString &x) { d.SetFUNDEB40(x); });
-    VinculaValorTexto(FOutros, d, C::OutrosRecursos, [&d] { return d.OutrosRecursos(); },
+    VinculaValorTexto(a, d, int(C::FUNDEB60), [&d] { return d.FUNDEB60(); }, [&d](const QString &x) { d.SetFUNDEB60(x); });
+    VinculaValorTexto(b, d, int(C::FUNDEB40), [&d] { return d.FUNDEB40(); }, [&d](const QString &x) { d.SetFUNDEB40(x); });
+    VinculaValorTexto(FOutros, d, int(C::OutrosRecursos), [&d] { return d.OutrosRecursos(); },
                       [&d](const QString &x) { d.SetOutrosRecursos(x); });
-    VinculaValorTexto(total, d, C::Total, [&d] { return d.Total(); }, [&d](const QString &x) { d.SetTotal(x); });
+    VinculaValorTexto(total, d, int(C::Total), [&d] { return d.Total(); }, [&d](const QString &x) { d.SetTotal(x); });
     FCPF->installEventFilter(this);
     FOutros->installEventFilter(this);
     setFixedSize(sizeHint());

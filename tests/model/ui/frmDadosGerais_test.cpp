@@ -1,5 +1,6 @@
 #include "model/ui/frmDadosGerais.h"
 
+#include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "common/ui/kvValor.h"
@@ -116,6 +117,11 @@ TEST_F(FrameDadosGerais, TotalsReceiptAndMemosFollowTheObject)
     recibo->setFocus();
     QTest::keyClicks(recibo, QStringLiteral("4521"));
     EXPECT_EQ(dados.DadosGerais.NumeroReciboAnoAnterior(), QStringLiteral("4521"));
+    // No receipt is an empty box, not a 0.
+    dados.DadosGerais.SetNumeroReciboAnoAnterior(QString());
+    EXPECT_TRUE(recibo->text().isEmpty());
+    dados.DadosGerais.SetNumeroReciboAnoAnterior(QStringLiteral("12345678"));
+    EXPECT_EQ(ObtemSomenteDigitos(recibo->text()), QStringLiteral("12345678"));
 
     // Typing into a memo (not only clicking it) marks the declaration changed.
     auto *sem = qobject_cast<QPlainTextEdit *>(frame->Controle(TCampoDadosGerais::JustificativaSemBalanco));
