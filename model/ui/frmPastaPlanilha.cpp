@@ -297,7 +297,11 @@ TfrmPastaPlanilha::TfrmPastaPlanilha(TPasta &Pasta, bool ShowPopup, QWidget *par
 
 TfrmPastaPlanilha::~TfrmPastaPlanilha()
 {
-    FechaZoom();
+    // Freed while full screen: the empty window goes too, without calling back.
+    if (FZoom) {
+        FZoom->disconnect(this);
+        FZoom->close();
+    }
 }
 
 void TfrmPastaPlanilha::AtualizaFiguras()

@@ -204,6 +204,19 @@ TEST_F(FramePlanilha, FindingTargetsAndFullScreen)
     EXPECT_EQ(Vista()->toolTip(), TfrmPastaPlanilha::DicaPlanilha);
 }
 
+TEST(TfrmPastaPlanilha, BeforeTwentyTenNoticesPopUp)
+{
+    TPasta p;
+    p.InicializaPlanilha();
+    TfrmPastaPlanilha frame(p, true);
+    EXPECT_TRUE(frame.TelaAviso()->IsPopup());
+    EXPECT_NE(frame.TelaAviso()->parentWidget(), frame.panTelaAviso());
+    EXPECT_FALSE(frame.panTelaAviso()->isVisibleTo(&frame));
+    TfrmPastaPlanilha embutido(p, false);
+    EXPECT_FALSE(embutido.TelaAviso()->IsPopup());
+    EXPECT_EQ(embutido.TelaAviso()->parentWidget(), embutido.panTelaAviso());
+}
+
 TEST(TfrmPastaPlanilha, AFolderWithoutColumnsShowsNoGridButItsNotice)
 {
     TPasta p;
