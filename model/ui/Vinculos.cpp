@@ -5,6 +5,7 @@
 #include "common/Interacao.h"
 #include "common/ui/Protecao.h"
 #include "common/ui/kvValor.h"
+#include "table/TabelaDados.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -67,6 +68,20 @@ void TLookupCombo::Preenche()
         if (FFiltro.isEmpty() || i.Grupo == FFiltro)
             addItem(i.Texto, i.Chave);
     SetValor(FValor);
+}
+
+QVector<TItemLookup> ItensLookup(TTabela &tabela, const QString &chave, const QString &texto, const QString &grupo)
+{
+    QVector<TItemLookup> itens;
+    if (!tabela.Active())
+        return itens;
+    const int posicao = tabela.RecNo();
+    for (tabela.First(); !tabela.Eof(); tabela.Next())
+        itens.push_back({tabela.FieldByName(chave).AsString(), tabela.FieldByName(texto).AsString(),
+                         grupo.isEmpty() ? QString() : tabela.FieldByName(grupo).AsString()});
+    if (posicao > 0)
+        tabela.SetRecNo(posicao);
+    return itens;
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,13 @@ private:
     TValorLookup FValor;
 };
 
+// The rows of a reference table as lookup rows: key, shown text and group
+// fields by name (no group field: none). Reads the whole view in its order;
+// the table's cursor is put back where it was.
+class TTabela;
+QVector<TItemLookup> ItensLookup(TTabela &tabela, const QString &chave, const QString &texto,
+                                 const QString &grupo = {});
+
 // The text of a masked box without the mask's literals: each typed position
 // keeps its character, an untyped one a blank; trailing blanks are dropped,
 // so an untouched box reads "".

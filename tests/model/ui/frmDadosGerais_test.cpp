@@ -1,5 +1,7 @@
 #include "model/ui/frmDadosGerais.h"
 
+#include "table/TabelaDados.h"
+
 #include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
@@ -231,4 +233,37 @@ TEST_F(FrameDadosGerais, EnablingAndTheDeclarationOfUnavailability)
     TfrmResponsavel semLista(avulso);
     semLista.FiltraMunicipio(QStringLiteral("31"));
     EXPECT_TRUE(semLista.dblCidade()->Filtro().isEmpty());
+}
+
+TEST(ItensLookup, ReadsTheReferenceTableAndPutsTheCursorBack)
+{
+    TTabela t(QStringLiteral("cdsMunicipio"));
+    t.AddField({QStringLiteral("COD_MUNI"), TTipoCampo::Inteiro4});
+    t.AddField({QStringLiteral("NOM_MUNI"), TTipoCampo::Texto, 60});
+    t.AddField({QStringLiteral("COD_UF"), TTipoCampo::Inteiro4});
+    t.CreateDataSet();
+    const struct { int muni; const char *nome; int uf; } linhas[] = {
+        {3106200, "Belo Horizonte", 31}, {3550308, "São Paulo", 35}, {3136702, "Juiz de Fora", 31}};
+    for (const auto &l : linhas) {
+        t.Append();
+        t.FieldByName(QStringLiteral("COD_MUNI")).SetInteger(l.muni);
+        t.FieldByName(QStringLiteral("NOM_MUNI")).SetString(QString::fromUtf8(l.nome));
+        t.FieldByName(QStringLiteral("COD_UF")).SetInteger(l.uf);
+    }
+    t.SetRecNo(2);
+    const auto itens = ItensLookup(t, QStringLiteral("COD_MUNI"), QStringLiteral("NOM_MUNI"), QStringLiteral("COD_UF"));
+    ASSERT_EQ(itens.size(), 3);
+    EXPECT_EQ(itens[1].Texto, QStringLiteral("São Paulo"));
+    EXPECT_EQ(itens[2].Chave, QStringLiteral("3136702"));
+    EXPECT_EQ(itens[0].Grupo, QStringLiteral("31"));
+    EXPECT_EQ(t.RecNo(), 2);
+
+    TLookupCombo cidades;
+    cidades.SetItens(itens);
+    cidades.Filtra(QStringLiteral("31"));
+    EXPECT_EQ(cidades.count(), 2);
+    // A value outside the filter still shows its text.
+    cidades.SetValor({QStringLiteral("3550308"), QStringLiteral("São Paulo")});
+    EXPECT_EQ(cidades.currentIndex(), -1);
+    EXPECT_EQ(cidades.placeholderText(), QStringLiteral("São Paulo"));
 }
