@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/ui/Protecao.h"
+#include "common/ui/Utils.h"
 #include "common/ui/kvValor.h"
 #include "model/cArvore.h"
 #include "model/cRemuneracaoProfissional.h"
@@ -149,6 +150,8 @@ TfrmDadosRemuneracaoProfissional::TfrmDadosRemuneracaoProfissional(const QString
     VinculaValorTexto(total, d, int(C::Total), [&d] { return d.Total(); }, [&d](const QString &x) { d.SetTotal(x); });
     FCPF->installEventFilter(this);
     FOutros->installEventFilter(this);
+    AtualizaCorControle(mes);
+    AtualizaCorControle(total);
     setFixedSize(sizeHint());
 }
 
