@@ -291,8 +291,8 @@ void TDadosDemonstrativoFuncaoEducacao::CalculaDemonstrativoFuncaoEducacao(
             // By the statement's column: a folder whose classes sit at other
             // positions (no "DA", a budgeted column first) still puts its
             // retirement pay under its own class.
-            FAposentadoria[std::size_t(g)] += aposentadoria;
-            FPensoes[std::size_t(g)] += pensoes;
+            FAposentadoria[std::size_t(coluna)] += aposentadoria;
+            FPensoes[std::size_t(coluna)] += pensoes;
             const TMoeda acumulador = c >= 0 ? pasta->ValorAcumulador3(c) : TMoeda();
             SetValor(coluna, linha, Valor(coluna, linha) + acumulador - aposentadoria - pensoes);
         }
