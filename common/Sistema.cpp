@@ -366,7 +366,7 @@ QFileDevice &TArquivoSaida::Dispositivo()
 bool TArquivoSaida::Confirma()
 {
     if (FSeguro)
-        return FSeguro->commit();
+        return FSeguro->flush() && FSeguro->commit();
     if (!FSimples->isOpen())
         return false;
     const bool gravado = FSimples->flush() && FSimples->error() == QFileDevice::NoError;

@@ -370,7 +370,7 @@ TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString 
     copia(FDir + TControleMetadados::ArquivoIndice, FDir + ArquivoCopiaIndice);
     QSaveFile nota(FDir + ArquivoNota);
     const QByteArray texto = FPacote.toUtf8() + '\n' + (FTinhaPacote ? "1" : "0") + '\n';
-    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.commit()) {
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.flush() || !nota.commit()) {
         ApagaCopias(FDir, FPacote);
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FDir + ArquivoNota));
     }

@@ -999,7 +999,7 @@ void TTabela::SaveToFile(const QString &arquivo) const
     const QByteArray xml = SaveToXml();
     // A short write (a full disk) leaves the previous file in place.
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.flush() || !f.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
