@@ -174,6 +174,8 @@ TRespostaOrvakNet InterpretaRespostaOrvakNet(const QByteArray &Corpo)
                       .firstChildElement(QStringLiteral("protocolo"))
                       .text()
                       .trimmed();
+    r.NumeroVersao =
+        doc.documentElement().firstChildElement(QStringLiteral("body")).firstChildElement(QStringLiteral("num_vers")).text().trimmed();
     return r;
 }
 
