@@ -136,10 +136,9 @@ QString TAtualizacaoMetadados::NomePacote() const
 bool TAtualizacaoMetadados::Executa(TDadosEnteFederado *Dados)
 {
     VerificaVersaoMetadados(false, FConfiguracao, Dados, FConexao, Proxy);
-    if (MostraMensagemDialogo(QStringLiteral("Antes de efetuar a atualização dos dados do Orvak, recomendamos que "
+    if (MostraConfirmacao(QStringLiteral("Antes de efetuar a atualização dos dados do Orvak, recomendamos que "
                                              "seja feita a cópia de segurança. Deseja Continuar?"),
-                              TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao, {}, {}, false, true,
-                              TResultadoModal::mrNao)
+                          TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao)
         != TResultadoModal::mrSim)
         return false;
     if (Estado)

@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/Interacao.h"
 #include "common/Tipos.h"
+#include "files/ArquivoCSVDeclaracao.h"
 #include "files/DownloadCenso.h"
 #include "files/ImportacaoMatrizSaldos.h"
 #include "model/cArvore.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The CPF as the staff-pay check reads it: trimmed, read as a number
-// (0 when it is none), eleven digits with leading zeros.
-QString CpfOnzeDigitos(const QString &texto)
-{
-    bool ok = false;
-    const qulonglong n = texto.trimmed().toULongLong(&ok);
-    return QString::number(ok ? n : 0ULL).rightJustified(11, u'0');
-}
 
 QString CodigoTipoCategoria(const TDadosEnteFederado *dados, const QString &nome)
 {
@@ -96,7 +88,7 @@ int ImportaProfissionaisCenso(const QString &Arquivo, TCentralDados &Central, co
         r->SetMes(primeiroMes);
         r->SetIdEscola(c[3].trimmed());
         r->SetNomeEscola(c[4].trimmed());
-        r->SetCpf(CpfOnzeDigitos(c[5]));
+        r->SetCpf(CpfArquivoRemuneracao(c[5]));
         r->SetNome(c[6].trimmed());
         r->SetCargaHoraria(c[7].trimmed());
         r->SetTipoCategoria(c[8].trimmed());
@@ -136,10 +128,9 @@ bool ImportarProfissionaisCenso(TCentralDados &Central, const TEnteFederado &Ent
 {
     if (!DeclaracaoAberta(Central.Arvore()))
         return false;
-    if (MostraMensagemDialogo(QStringLiteral("Deseja preencher as remunerações dos profissionais do magistério,\r\n "
+    if (MostraConfirmacao(QStringLiteral("Deseja preencher as remunerações dos profissionais do magistério,\r\n "
                                              "com os dados do censo escolar do ano anterior agora?"),
-                              TTipoDialogo::mtConfirmacao, TBotao::mbSim | TBotao::mbNao, {}, {}, false, true,
-                              TResultadoModal::mrNao)
+                          TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao)
         != TResultadoModal::mrSim)
         return false;
     const QString arquivo = BaixaArquivoCenso(AnoPeriodo.Ano(), Ente.Sig_UF, Conexao);
