@@ -6,8 +6,11 @@
 #include "files/AtualizacaoMetadados.h"
 #include "files/DownloadCenso.h"
 #include "files/DownloadFtp.h"
+#include "files/ImportacaoCenso.h"
 #include "files/OrvakNet.h"
 #include "files/VersaoMetadados.h"
+#include "model/cArvore.h"
+#include "model/cRemuneracaoProfissional.h"
 #include "store/Metadados.h"
 #include "support/LojaTeste.h"
 #include "support/ServidorFtp.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -402,6 +406,55 @@ TEST_F(AtualizacaoTest, CensusDownloadReplacesTheFileOnlyWhenComplete)
     EXPECT_EQ(LeArquivoTeste(local), QByteArray("antigo"));
     QDir pasta(DiretorioArquivosCenso(2020));
     EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Profissionais_Censo_Mun_SP.csv")});
+}
+
+TEST_F(AtualizacaoTest, StalledServerEndsTheDownloadWithinTheLimit)
+{
+    const QString remoto = Raiz + QStringLiteral("/Orvak/Profissionais_de_educacao/Profissionais_Censo_Mun_SP.csv");
+    GravaArquivoTeste(remoto, "I;1;350760;novo\r\n");
+    TServidorFtpTeste ftp(Raiz, Usuario, Senha);
+    ASSERT_TRUE(ftp.Iniciado());
+    TConfiguracaoAtualizacao c = Conexao(ftp.Porta());
+    c.TempoLimiteResposta = 1;
+    const QString local = DiretorioArquivosCenso(2020) + NomeArquivoCenso(QStringLiteral("SP"));
+    GravaArquivoTeste(local, "antigo");
+    ftp.Suspende(true);
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        BaixaArquivoCenso(2020, QStringLiteral("SP"), c);
+        ADD_FAILURE();
+    } catch (const EErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Conexão perdida com servidor, verifique sua conexão com a internet."));
+    }
+    EXPECT_LT(relogio.elapsed(), 15000);
+    ftp.Suspende(false);
+    EXPECT_EQ(LeArquivoTeste(local), QByteArray("antigo"));
+}
+
+TEST_F(AtualizacaoTest, CensusImportActionDownloadsThenFillsTheStaffPay)
+{
+    GravaArquivoTeste(Raiz + QStringLiteral("/Orvak/Profissionais_de_educacao/Profissionais_Censo_Mun_SP.csv"),
+                      "I;x;350760;35000001;Escola A;52998224725;Ana;40;Magistério;3;Professor;1;Ativo;2.500,50;"
+                      "1.000,00;0;0;1.000,00\r\n");
+    TServidorFtpTeste ftp(Raiz, Usuario, Senha);
+    ASSERT_TRUE(ftp.Iniciado());
+    TArvore arvore;
+    arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    arvore.InsereNodosIniciais(false);
+    TCentralDados central(&arvore);
+    TEnteFederado ente;
+    ente.Sig_UF = QStringLiteral("SP");
+    ente.Cod_Muni = 350760;
+    const TAnoPeriodo periodo(2020, 1, QStringLiteral("B"));
+    // Declined: nothing downloaded.
+    EXPECT_FALSE(ImportarProfissionaisCenso(central, ente, periodo, Conexao(ftp.Porta())));
+    EXPECT_FALSE(QFile::exists(DiretorioArquivosCenso(2020) + NomeArquivoCenso(QStringLiteral("SP"))));
+    Interacao.Responde(TResultadoModal::mrSim);
+    EXPECT_TRUE(ImportarProfissionaisCenso(central, ente, periodo, Conexao(ftp.Porta())));
+    EXPECT_EQ(central.ListaRemuneracoesProfissionais()->GetItemList(1)->Count(), 1);
+    EXPECT_EQ(central.ListaRemuneracoesProfissionais()->GetItemList(2)->Count(), 1);
+    EXPECT_TRUE(Interacao.Textos().last().startsWith(QStringLiteral("Senhor Gestor, Os dados do censo escolar")));
 }
 
 }  // namespace

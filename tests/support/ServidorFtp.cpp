@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const char *const Script = R"PY(
@@ -66,7 +69,14 @@ TServidorFtpTeste::~TServidorFtpTeste() { Para(); }
 void TServidorFtpTeste::Para()
 {
     if (FProcesso.state() != QProcess::NotRunning) {
+        Suspende(false);
         FProcesso.kill();
         FProcesso.waitForFinished(5000);
     }
+}
+
+void TServidorFtpTeste::Suspende(bool suspenso)
+{
+    if (FProcesso.state() == QProcess::Running)
+        ::kill(pid_t(FProcesso.processId()), suspenso ? SIGSTOP : SIGCONT);
 }

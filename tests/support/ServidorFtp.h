@@ -19,6 +19,8 @@ public:
     int Porta() const { return FPorta; }
     // Ends the server at once, dropping its connections.
     void Para();
+    // Freezes the server (its connections stay open, nothing moves) or lets it go on.
+    void Suspende(bool suspenso);
 
 private:
     QTemporaryDir FTmp;
