@@ -95,6 +95,26 @@ TMoeda ValorArquivo(const QString &texto, bool *ok = nullptr)
 
 QString TextoMes(int mes) { return QString::number(mes).rightJustified(2, u'0'); }
 
+// The fields of the file's non-empty lines whose first field is "I"; with
+// AteOutro, only those before the first other line. False when the file
+// cannot be read.
+bool RegistrosI(const QString &Arquivo, std::vector<QStringList> &Registros, bool AteOutro = false)
+{
+    QStringList linhas;
+    if (!LeLinhasTexto(Arquivo, linhas))
+        return false;
+    for (const QString &texto : linhas) {
+        if (texto.trimmed().isEmpty())
+            continue;
+        QStringList c = texto.split(u';');
+        if (c.value(0).trimmed() == QLatin1String("I"))
+            Registros.push_back(std::move(c));
+        else if (AteOutro)
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString CpfArquivoRemuneracao(const QString &Texto)
@@ -162,17 +182,12 @@ bool ValidaArquivoRemuneracoes(const QString &Arquivo, const TEnteFederado &Ente
                                TValidacaoRemuneracoes &r)
 {
     r = {};
-    QStringList linhas;
-    if (!LeLinhasTexto(Arquivo, linhas))
+    std::vector<QStringList> registros;
+    if (!RegistrosI(Arquivo, registros))
         return false;
     const TDadosEnteFederado *d = Ente.Dados.get();
     const std::vector<int> &meses = AnoPeriodo.ListaMesesPeriodo;
-    for (const QString &texto : linhas) {
-        if (texto.trimmed().isEmpty())
-            continue;
-        const QStringList c = texto.split(u';');
-        if (c.value(0).trimmed() != QLatin1String("I"))
-            continue;
+    for (const QStringList &c : registros) {
         ++r.Linhas;
         auto campo = [&](int n) { return c.value(n - 1).trimmed(); };
         QString e;
@@ -237,15 +252,12 @@ bool ValidaArquivoRemuneracoes(const QString &Arquivo, const TEnteFederado &Ente
 int ImportaRemuneracoes(const QString &Arquivo, const TEnteFederado &Ente, const TValidacaoRemuneracoes &Validacao,
                         TCentralDados &Central)
 {
-    QStringList linhas;
-    if (!LeLinhasTexto(Arquivo, linhas))
+    std::vector<QStringList> registros;
+    if (!RegistrosI(Arquivo, registros))
         return 0;
     const TDadosEnteFederado *d = Ente.Dados.get();
     std::vector<std::unique_ptr<TRemuneracaoProfissional>> lidos;
-    for (const QString &texto : linhas) {
-        const QStringList c = texto.split(u';');
-        if (texto.trimmed().isEmpty() || c.value(0).trimmed() != QLatin1String("I"))
-            continue;
+    for (const QStringList &c : registros) {
         auto campo = [&](int n) { return c.value(n - 1).trimmed(); };
         auto r = std::make_unique<TRemuneracaoProfissional>();
         r->SetId(campo(2).toInt());
@@ -307,8 +319,8 @@ struct TDesfazInstituicoes {
 int ImportaInstituicoes(const QString &Arquivo, TArvore &Arvore, TListaInstituicao &Instituicoes,
                         TDesfazInstituicoes *Desfaz)
 {
-    QStringList linhas;
-    if (!LeLinhasTexto(Arquivo, linhas))
+    std::vector<QStringList> registros;
+    if (!RegistrosI(Arquivo, registros, true))
         return 0;
     auto codigoEmUso = [&](int codigo, const TInstituicao *propria) {
         for (int i = 0; i < Instituicoes.Count(); ++i)
@@ -317,12 +329,7 @@ int ImportaInstituicoes(const QString &Arquivo, TArvore &Arvore, TListaInstituic
         return false;
     };
     int criadas = 0;
-    for (const QString &texto : linhas) {
-        if (texto.trimmed().isEmpty())
-            continue;
-        const QStringList c = texto.split(u';');
-        if (c.value(0).trimmed() != QLatin1String("I"))
-            break;
+    for (const QStringList &c : registros) {
         bool ok = false;
         const int codigo = c.value(1).trimmed().toInt(&ok);
         const QString nome = c.value(3).trimmed();

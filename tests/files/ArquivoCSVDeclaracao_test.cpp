@@ -33,6 +33,18 @@ TMetadadosPastaMemoria Loja()
     return m;
 }
 
+// An entity list of one described item.
+template <typename L, typename T>
+std::unique_ptr<L> ListaDe(int id, const QString &descricao)
+{
+    auto l = std::make_unique<L>();
+    auto item = std::make_unique<T>();
+    item->id = id;
+    item->descricao = descricao;
+    l->Insere(0, std::move(item));
+    return l;
+}
+
 struct TDeclaracaoTeste {
     TArvore Arvore;
     TListaInstituicao Instituicoes;
@@ -147,21 +159,9 @@ TEST_F(ArquivoCSVTest, StaffPayFileIsCheckedWholeBeforeItReplacesTheMonths)
     escola->id = 35000001;
     escola->Nome = QStringLiteral("Escola A");
     ente.Dados->ListaEscolas->Insere(0, std::move(escola));
-    ente.Dados->ListaTipoCategoria = std::make_unique<TListaTipoCategoria>();
-    auto tipo = std::make_unique<TTipoCategoria>();
-    tipo->id = 1;
-    tipo->descricao = QStringLiteral("Magistério");
-    ente.Dados->ListaTipoCategoria->Insere(0, std::move(tipo));
-    ente.Dados->ListaCategorias = std::make_unique<TListaCategoria>();
-    auto cat = std::make_unique<TCategoria>();
-    cat->id = 3;
-    cat->descricao = QStringLiteral("Professor");
-    ente.Dados->ListaCategorias->Insere(0, std::move(cat));
-    ente.Dados->ListaSituacoes = std::make_unique<TListaSituacoes>();
-    auto sit = std::make_unique<TSituacao>();
-    sit->id = 1;
-    sit->descricao = QStringLiteral("Ativo");
-    ente.Dados->ListaSituacoes->Insere(0, std::move(sit));
+    ente.Dados->ListaTipoCategoria = ListaDe<TListaTipoCategoria, TTipoCategoria>(1, QStringLiteral("Magistério"));
+    ente.Dados->ListaCategorias = ListaDe<TListaCategoria, TCategoria>(3, QStringLiteral("Professor"));
+    ente.Dados->ListaSituacoes = ListaDe<TListaSituacoes, TSituacao>(1, QStringLiteral("Ativo"));
 
     auto linha = [](const char *id, const char *mes, const char *total) {
         return QStringLiteral("I;%1;%2;52998224725;Ana;35000001;Escola A;40;1;Magistério;3;Professor;1;Ativo;"
