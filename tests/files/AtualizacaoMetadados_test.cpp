@@ -194,6 +194,40 @@ TEST_F(AtualizacaoTest, VersionCheckAtStartUpAndBeforeAnUpdate)
     }
 }
 
+TEST_F(AtualizacaoTest, EndpointsAndCredentialsAreSettings)
+{
+    TConfiguracaoAtualizacao c = TConfiguracaoAtualizacao::Le();
+    EXPECT_EQ(c.UsuarioDownload, QStringLiteral("hulmocer"));
+    EXPECT_EQ(c.SenhaDownload, QStringLiteral("Rt5mWqLe"));
+    EXPECT_EQ(c.PortaDownload, 21);
+    EXPECT_TRUE(c.ModoPassivo);
+    EXPECT_TRUE(c.UrlVersaoMetadados.endsWith(QStringLiteral("/webservices/orvak/util/ultimaVersaoMetadados")));
+    const QString secao = QStringLiteral("Atualizacao");
+    GravaIni(secao, QStringLiteral("ServidorDownload"), QStringLiteral("ftp.exemplo"));
+    GravaIni(secao, QStringLiteral("PortaDownload"), 70000);
+    GravaIni(secao, QStringLiteral("SenhaDownload"), QStringLiteral("outra"));
+    GravaIni(secao, QStringLiteral("ModoPassivo"), 0);
+    c = TConfiguracaoAtualizacao::Le();
+    EXPECT_EQ(c.ServidorDownload, QStringLiteral("ftp.exemplo"));
+    EXPECT_EQ(c.PortaDownload, 21);
+    EXPECT_EQ(c.SenhaDownload, QStringLiteral("outra"));
+    EXPECT_FALSE(c.ModoPassivo);
+}
+
+TEST_F(AtualizacaoTest, VersionCheckGoesThroughTheConfiguredProxy)
+{
+    TProxyTeste proxy("usuario", "senha");
+    TParametrosProxy p;
+    p.Servidor = QStringLiteral("127.0.0.1");
+    p.Porta = proxy.Porta();
+    p.AutenticacaoBasica = true;
+    p.Usuario = QStringLiteral("usuario");
+    p.Senha = QStringLiteral("senha");
+    EXPECT_EQ(ObtemVersaoMetadadosServidor(Configuracao, Conexao(21), p), 8);
+    ASSERT_EQ(proxy.Alvos().size(), 1u);
+    EXPECT_NE(proxy.Alvos()[0].find("/webservices/orvak/util/ultimaVersaoMetadados"), std::string::npos);
+}
+
 TEST_F(AtualizacaoTest, VersionCheckFailuresAreMessagesNeverACrash)
 {
     const TConfiguracaoAtualizacao c = Conexao(21);
@@ -379,6 +413,12 @@ TEST_F(AtualizacaoTest, CensusDownloadReplacesTheFileOnlyWhenComplete)
     const TConfiguracaoAtualizacao c = Conexao(ftp.Porta());
     const QString local = BaixaArquivoCenso(2020, QStringLiteral("SP"), c);
     EXPECT_EQ(local, CaminhoGravacao(QStringLiteral("Arquivos_Censo_2020/Profissionais_Censo_Mun_SP.csv")));
+    EXPECT_EQ(LeArquivoTeste(local), QByteArray("I;1;350760;novo\r\n"));
+    // Active transfers when the settings ask for them.
+    TConfiguracaoAtualizacao ativo = c;
+    ativo.ModoPassivo = false;
+    QFile::remove(local);
+    EXPECT_EQ(BaixaArquivoCenso(2020, QStringLiteral("SP"), ativo), local);
     EXPECT_EQ(LeArquivoTeste(local), QByteArray("I;1;350760;novo\r\n"));
 
     // Not on the server, a wrong password, no server: the older file stays.
