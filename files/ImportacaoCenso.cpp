@@ -124,7 +124,8 @@ int ImportaProfissionaisCenso(const QString &Arquivo, TCentralDados &Central, co
 }
 
 bool ImportarProfissionaisCenso(TCentralDados &Central, const TEnteFederado &Ente, const TAnoPeriodo &AnoPeriodo,
-                                const TConfiguracaoAtualizacao &Conexao)
+                                const TConfiguracaoAtualizacao &Conexao,
+                                const std::function<void(const QString &)> &Estado)
 {
     if (!DeclaracaoAberta(Central.Arvore()))
         return false;
@@ -133,7 +134,11 @@ bool ImportarProfissionaisCenso(TCentralDados &Central, const TEnteFederado &Ent
                           TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao)
         != TResultadoModal::mrSim)
         return false;
+    if (Estado)
+        Estado(QStringLiteral("Baixando arquivo..."));
     const QString arquivo = BaixaArquivoCenso(AnoPeriodo.Ano(), Ente.Sig_UF, Conexao);
+    if (Estado)
+        Estado(QStringLiteral("Importando arquivo..."));
     const int n = ImportaProfissionaisCenso(arquivo, Central, Ente, AnoPeriodo);
     if (n < 0)
         return false;

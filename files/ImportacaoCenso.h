@@ -3,6 +3,7 @@
 #include "files/ConfiguracaoAtualizacao.h"
 
 #include <QString>
+#include <functional>
 
 class TAnoPeriodo;
 class TCentralDados;
@@ -20,6 +21,8 @@ int ImportaProfissionaisCenso(const QString &Arquivo, TCentralDados &Central, co
 
 // The menu action "Importar Profissionais do Censo": asks, downloads the
 // census file (EErro with the download's messages), imports it and tells
-// the user. True when the staff pay was replaced.
+// the user. Estado receives the status text of each step ("Baixando
+// arquivo...", "Importando arquivo..."). True when the staff pay was replaced.
 bool ImportarProfissionaisCenso(TCentralDados &Central, const TEnteFederado &Ente, const TAnoPeriodo &AnoPeriodo,
-                                const TConfiguracaoAtualizacao &Conexao = TConfiguracaoAtualizacao::Le());
+                                const TConfiguracaoAtualizacao &Conexao = TConfiguracaoAtualizacao::Le(),
+                                const std::function<void(const QString &)> &Estado = {});
