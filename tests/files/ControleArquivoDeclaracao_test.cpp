@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "common/Interacao.h"
+#include "common/Sistema.h"
 #include "common/Utils.h"
 #include "files/EscritorDeclaracao.h"
 #include "files/LeitorDeclaracao.h"
@@ -66,14 +67,254 @@ TEST(ControleArquivoDeclaracao, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(d.Arvore.ConfiguracaoDeclaracao().Arquivo, arquivo);
     EXPECT_FALSE(d.Arvore.DataChanged());
 
-    TDeclaracaoPequena lida(TDeclaracaoPequena::TLoja::Pequena, false);
+    TDeclaracaoPequena lida(false);
     lida.Indicadores = d.Indicadores;
     lida.PreencheVerificacao();
-    Abre(lida, arquivo);
+    auto leitor = lida.Controle();
+    ASSERT_TRUE(leitor->ArquivoValido(arquivo, lida.Arvore.ConfiguracaoDeclaracao(), false));
+    ASSERT_TRUE(leitor->AbreArquivo(arquivo));
     if (lida.Arquivo() != escrito)
         Grava(QDir::temp().filePath(QStringLiteral("relido.xml")), lida.Arquivo());
     EXPECT_TRUE(lida.Arquivo() == escrito);
     EXPECT_EQ(lida.LeituraCriticas.Count(), 2);
     EXPECT_FALSE(lida.Arvore.DataChanged());
     EXPECT_EQ(lida.Dados.Instituicoes.Count(), 1);
+    // An unanswered methodology question stays unanswered.
+    EXPECT_EQ(lida.Dados.DeclaracaoResponsabilidade.EsclarecimentoMetodologia(),
+              TDadosDeclaracaoResponsabilidade::MetodologiaNenhuma);
+    EXPECT_EQ(lida.Dados.DadosGerais.DeclaracaoRetificadora(), TDadosGerais::RetificadoraSim);
+    EXPECT_EQ(leitor->Checksum(), d.Arvore.ConfiguracaoDeclaracao().Checksum);
+    EXPECT_EQ(leitor->Checksum(), CalculaChecksum(arquivo));
+}
+
+namespace {
+
+struct TEntradaRuim {
+    const char *Nome;
+    std::function<QByteArray(QByteArray)> Altera;
+};
+
+QByteArray Troca(QByteArray texto, const char *de, const QByteArray &para)
+{
+    const qsizetype i = texto.indexOf(de);
+    EXPECT_GE(i, 0) << de;
+    return i < 0 ? texto : texto.replace(i, qsizetype(qstrlen(de)), para);
+}
+
+std::function<QByteArray(QByteArray)> T(const char *de, QByteArray para)
+{
+    return [de, para](QByteArray t) { return Troca(std::move(t), de, para); };
+}
+
+const TEntradaRuim EntradasRuins[] = {
+    {"empty file", [](QByteArray) { return QByteArray(); }},
+    {"truncated", [](QByteArray t) { return t.left(t.size() / 2); }},
+    {"cut inside the header", [](QByteArray t) { return t.left(300); }},
+    {"not XML", [](QByteArray) { return QByteArray("Cod_Muni;350760\r\n"); }},
+    {"wrong root", [](QByteArray t) { return Troca(Troca(t, "<Orvak>", "<Outro>"), "</Orvak>", "</Outro>"); }},
+    {"second root", [](QByteArray t) { return t + "<Orvak/>"; }},
+    {"state code not a number", T("<Cod_UF>35</Cod_UF>", "<Cod_UF>3S</Cod_UF>")},
+    {"municipality code not a number", T("<Cod_Muni>350760</Cod_Muni>", "<Cod_Muni>350.760</Cod_Muni>")},
+    {"huge municipality code", T("<Cod_Muni>350760</Cod_Muni>", "<Cod_Muni>99999999999999999999</Cod_Muni>")},
+    {"general data of another municipality", T("<Municipio>350760</Municipio>", "<Municipio>350770</Municipio>")},
+    {"general data state not a number", T("<UF>35</UF>\n  <Municipio>", "<UF>SP</UF>\n  <Municipio>")},
+    {"no declaration kind", T("<Tipo_Declaracao>1</Tipo_Declaracao>", "")},
+    {"folder code not a number", T("<Cod_Past>2</Cod_Past>", "<Cod_Past>dois</Cod_Past>")},
+    {"item code not a number", T("<Cod_Item>202</Cod_Item>", "<Cod_Item>2.02</Cod_Item>")},
+    {"column code not a number", T("<Cod_Colu>2</Cod_Colu>", "<Cod_Colu>B</Cod_Colu>")},
+    {"institution code not a number", T("<Codigo>2</Codigo>", "<Codigo>x</Codigo>")},
+    {"institution without a name", T("<Nome>Autarquia de Ensino</Nome>", "<Nome> </Nome>")},
+    {"huge cell value", T("<Valor>1234567,89</Valor>", "<Valor>99999999999999999999999,99</Valor>")},
+    {"fourteen integer digits in a typed cell", T("<Valor>42</Valor>", "<Valor>12345678901234</Valor>")},
+    {"negative typed cell", T("<Valor>42</Valor>", "<Valor>-42</Valor>")},
+    {"letters in a cell", T("<Valor>7,25</Valor>", "<Valor>7,2x</Valor>")},
+    {"huge total", T("<Despesa_Paga>864.197.523,59</Despesa_Paga>", "<Despesa_Paga>9.999.999.999.999.999.999,00</Despesa_Paga>")},
+    {"letters in a statement value", T("<Despesa_Paga>-2,5</Despesa_Paga>", "<Despesa_Paga>--2,5</Despesa_Paga>")},
+    {"letters in a staff-pay amount", T(";1234,5;617,25;", ";1234,5x;617,25;")},
+    {"huge staff-pay amount", T(";3000;1500;", ";3000;150000000000000000000;")},
+    {"raw control character", T("Maria Contadora", QByteArray("Maria\x01" "Contadora"))},
+    {"control character reference", T("Maria Contadora", "Maria&#1;Contadora")},
+    {"undefined entity", T("Maria Contadora", "Maria&nbsp;Contadora")},
+    {"nesting far too deep", [](QByteArray t) {
+         QByteArray abre, fecha;
+         for (int i = 0; i < 200; ++i) {
+             abre += "<a>";
+             fecha += "</a>";
+         }
+         return Troca(t, "<Numero_Recibo_Ano_Anterior>", abre + fecha + "<Numero_Recibo_Ano_Anterior>");
+     }},
+};
+
+class TEntradasRuins : public ::testing::TestWithParam<TEntradaRuim> {};
+
+}  // namespace
+
+TEST_P(TEntradasRuins, AreRefusedAndLeaveTheOpenDeclarationUnchanged)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    Grava(arquivo, GetParam().Altera(Le(Esperado)));
+
+    TDeclaracaoPequena d;
+    const QByteArray antes = d.Arquivo();
+    auto c = d.Controle();
+    const bool valido = c->ArquivoValido(arquivo, d.Arvore.ConfiguracaoDeclaracao(), false);
+    EXPECT_EQ(d.Arquivo(), antes);
+    TTipoPastas tudo;
+    tudo.DadosGerais = tudo.InstAdmDireta = true;
+    tudo.InstAdmIndireta = TTemp::ttAuto_Create;
+    tudo.PastaReceitaDireta = tudo.PastaDespesaDireta = tudo.PastaReceitaIndireta = tudo.PastaDespesaIndireta = true;
+    tudo.PastaInfComplementares = tudo.PastaDespConsolSubfuncao = true;
+    tudo.PastaDeclaracaoResponsabilidade = tudo.PastaRemuneracaoProfissional = true;
+    for (int merge = 0; merge < 2; ++merge) {
+        try {
+            if (merge)
+                c->IncorporarDados(arquivo, tudo);
+            else
+                c->AbreArquivo(arquivo);
+            ADD_FAILURE() << "accepted (ArquivoValido said " << valido << ")";
+        } catch (const EErro &e) {
+            EXPECT_EQ(e.Mensagem(), TControleArquivoDeclaracao::MensagemArquivoInvalido);
+            EXPECT_FALSE(c->UltimoErro().isEmpty());
+        }
+        EXPECT_TRUE(d.Arquivo() == antes) << "the open declaration changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ControleArquivoDeclaracao, TEntradasRuins, ::testing::ValuesIn(EntradasRuins),
+                         [](const ::testing::TestParamInfo<TEntradaRuim> &caso) {
+                             std::string n;
+                             for (const char *p = caso.param.Nome; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST(ControleArquivoDeclaracao, HeaderChecksOfArquivoValido)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    const QByteArray bom = Le(Esperado);
+    const struct {
+        const char *de, *para;
+        bool valido, anterior;
+    } casos[] = {
+        {"<Num_Ano>2020</Num_Ano>", "<Num_Ano>2019</Num_Ano>", false, true},
+        {"<Num_Peri>1</Num_Peri>", "<Num_Peri>2</Num_Peri>", false, true},
+        {"<VersaoOrvak>2.0.0.25</VersaoOrvak>", "<VersaoOrvak></VersaoOrvak>", false, true},
+        {"<Cod_Muni>350760</Cod_Muni>", "<Cod_Muni></Cod_Muni>", false, false},
+        {"<Balanco_Consolidado>N</Balanco_Consolidado>", "<Balanco_Consolidado>S</Balanco_Consolidado>", true, true},
+    };
+    for (const auto &caso : casos) {
+        Grava(arquivo, Troca(bom, caso.de, caso.para));
+        TDeclaracaoPequena d(false);
+        auto c = d.Controle();
+        TConfiguracaoDeclaracao &cd = d.Arvore.ConfiguracaoDeclaracao();
+        EXPECT_EQ(c->ArquivoValido(arquivo, cd, false), caso.valido) << caso.para;
+        EXPECT_EQ(c->ArquivoValido(arquivo, cd, true), caso.anterior) << caso.para;
+    }
+    Grava(arquivo, bom);
+    TDeclaracaoPequena d(false);
+    TConfiguracaoDeclaracao &cd = d.Arvore.ConfiguracaoDeclaracao();
+    cd.EnteFederado->Cod_Muni = 0;
+    cd.InstituicaoAdministracaoIndireta = false;
+    ASSERT_TRUE(d.Controle()->ArquivoValido(arquivo, cd, false));
+    EXPECT_EQ(cd.EnteFederado->Cod_Muni, 350760);
+    EXPECT_EQ(cd.EnteFederado->Sig_UF, QStringLiteral("SP"));
+    EXPECT_TRUE(cd.InstituicaoAdministracaoIndireta);
+    EXPECT_EQ(cd.TipoDeclaracao, TTipoDeclaracao::tdDeclaracaoDados);
+    EXPECT_FALSE(DeclaracaoIndisponibilidade);
+}
+
+TEST(ControleArquivoDeclaracao, OddButHarmlessInputIsReadSafely)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    const QByteArray bom = Le(Esperado);
+    // The institution's depth is the tree's, whatever the file says: the next
+    // save keeps it and everything after it.
+    for (const char *nivel : {"<Nivel>0</Nivel>", "<Nivel>1</Nivel>", "<Nivel>99</Nivel>", "<Nivel>x</Nivel>"}) {
+        Grava(arquivo, Troca(bom, "<Nivel>2</Nivel>", nivel));
+        TDeclaracaoPequena d(false);
+        d.PreencheVerificacao();
+        Abre(d, arquivo);
+        EXPECT_TRUE(d.Arquivo() == bom) << nivel;
+    }
+    // An unknown or malformed school code keeps the record, with no school name;
+    // a line of a month outside the period is skipped but still counted.
+    QByteArray t = Troca(bom, "1;01;12345678909;Professora Um;35000001", "1;01;12345678909;Professora Um;escola");
+    t = Troca(t, "2;01;12345678909;Professor Dois", "2;13;12345678909;Professor Dois");
+    t = Troca(t, "</Nova_Remuneracao>\n   <Nova_Remuneracao></Nova_Remuneracao>",
+              "</Nova_Remuneracao>\n   <Nova_Remuneracao>3;02;abc;Três;1;20;1;1;1;1;0;0;0;1\r\n</Nova_Remuneracao>");
+    Grava(arquivo, t);
+    TDeclaracaoPequena d(false);
+    Abre(d, arquivo);
+    const TListaRemuneracaoProfissional *jan = d.CentralDados.GetListaRemuneracoesProfissionais(1);
+    const TListaRemuneracaoProfissional *fev = d.CentralDados.GetListaRemuneracoesProfissionais(2);
+    ASSERT_EQ(jan->Count(), 1);
+    EXPECT_EQ(jan->GetItem(0)->nomeEscola(), QString());
+    EXPECT_EQ(jan->GetItem(0)->nome(), QStringLiteral("Professora Um"));
+    ASSERT_EQ(fev->Count(), 1);
+    EXPECT_EQ(fev->GetItem(0)->id(), 3);
+    EXPECT_EQ(fev->GetItem(0)->cpf(), QStringLiteral("00000000000"));
+}
+
+TEST(ControleArquivoDeclaracao, ASemicolonOrLineBreakInANameCannotShiftTheStaffPayFields)
+{
+    TDeclaracaoPequena d;
+    TRemuneracaoProfissional *r = d.CentralDados.GetListaRemuneracoesProfissionais(1)->GetItem(0);
+    r->SetNome(QStringLiteral("Ana; de\r\nSouza"));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    d.Controle()->SalvaArquivo(arquivo, d.Indicadores);
+    TDeclaracaoPequena lida(false);
+    Abre(lida, arquivo);
+    const TRemuneracaoProfissional *l = lida.CentralDados.GetListaRemuneracoesProfissionais(1)->GetItem(0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->nome(), QStringLiteral("Ana  de  Souza"));
+    EXPECT_EQ(l->idEscola(), QStringLiteral("35000001"));
+    EXPECT_EQ(l->vencimentoBase(), r->vencimentoBase());
+    EXPECT_EQ(lida.CentralDados.GetListaRemuneracoesProfissionais(1)->Count(), 2);
+}
+
+TEST(ControleArquivoDeclaracao, MonthlyTotalsAreReadInEitherDecimalForm)
+{
+    const struct {
+        const char *texto;
+        std::int64_t unidades;
+        bool ok;
+    } casos[] = {
+        {"1234,5", 12345000, true}, {"1234.5", 12345000, true}, {"1.234,5", 12345000, true},
+        {"0", 0, true},             {"", 0, true},              {"-7,0001", -70001, true},
+        {"12a", 0, false},          {"1,2,3", 0, false},
+    };
+    for (const auto &c : casos) {
+        const auto v = ValorTotalMes(QString::fromLatin1(c.texto));
+        EXPECT_EQ(v.has_value(), c.ok) << c.texto;
+        if (v && c.ok) {
+            EXPECT_EQ(v->Unidades(), c.unidades) << c.texto;
+        }
+    }
+}
+
+TEST(ControleArquivoDeclaracao, AFailedSaveKeepsTheLastGoodFile)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    TDeclaracaoPequena d;
+    auto c = d.Controle();
+    c->SalvaArquivo(arquivo, d.Indicadores);
+    const QByteArray bom = Le(arquivo);
+    d.Dados.AdministracaoDireta.SetNome(QStringLiteral("Outro nome"));
+    ASSERT_TRUE(d.Arvore.DataChanged());
+    d.Arvore.ConfiguracaoDeclaracao().Arquivo.clear();
+    {
+        TDiscoCheio cheio(4096);
+        ASSERT_TRUE(cheio.Ativo());
+        EXPECT_THROW(c->SalvaArquivo(arquivo, d.Indicadores), EErro);
+    }
+    EXPECT_EQ(Le(arquivo), bom);
+    EXPECT_TRUE(d.Arvore.DataChanged());
+    EXPECT_TRUE(d.Arvore.ConfiguracaoDeclaracao().Arquivo.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left behind";
+    EXPECT_THROW(c->SalvaArquivo(dir.filePath(QStringLiteral("nao/existe.xml")), d.Indicadores), EErro);
 }

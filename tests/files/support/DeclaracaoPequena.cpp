@@ -3,7 +3,7 @@
 #include "files/EscritorDeclaracao.h"
 #include "model/cInstituicao.h"
 #include "model/cPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 #include "common/VariantGrid.h"
 
 using namespace ArvoreTeste;
@@ -43,12 +43,10 @@ void LojaPequena(TMetadadosPastaMemoria &m)
 
 }  // namespace
 
-TDeclaracaoPequena::TDeclaracaoPequena(TLoja Loja, bool Preenchida)
+TDeclaracaoPequena::TDeclaracaoPequena(bool Preenchida, int Periodo)
+    : Configuracao(2020, Periodo, QStringLiteral("B"), QStringLiteral("M"))
 {
-    if (Loja == TLoja::Pequena)
-        LojaPequena(Metadados);
-    else
-        Metadados.CarregaFontes(PastaFontes());
+    LojaPequena(Metadados);
     Configuracao.VersaoSistema = QStringLiteral("2.0.0.25");
     Configuracao.Versao = QStringLiteral("2.0.0.25");
     Arvore.ConfiguracaoSistema = &Configuracao;
@@ -57,7 +55,7 @@ TDeclaracaoPequena::TDeclaracaoPequena(TLoja Loja, bool Preenchida)
     cd.InstituicaoAdministracaoIndireta = true;
     cd.EnteFederado->Dados = std::make_unique<TDadosEnteFederado>();
     cd.EnteFederado->Dados->CriticasInibidas = std::make_unique<TListaCriticaInibida>();
-    Arvore.Inicializa(2020, 1, QStringLiteral("M"));
+    Arvore.Inicializa(2020, Periodo, QStringLiteral("M"));
     Arvore.InicializaPastas();
     Dados.Limpa();
     Dados.Conecta(&Arvore);
@@ -73,7 +71,7 @@ TDeclaracaoPequena::TDeclaracaoPequena(TLoja Loja, bool Preenchida)
         Indicadores[i] = {QStringLiteral("%1.%2").arg((i - 1) / 10 + 1).arg((i - 1) % 10 + 1),
                           TMoeda::DeUnidades(std::int64_t(i) * 123456789 - 50000000000)};
     if (Preenchida)
-        Preenche(Loja == TLoja::Pequena);
+        Preenche();
 }
 
 TFontesDeclaracao TDeclaracaoPequena::Fontes()
@@ -95,7 +93,7 @@ QByteArray TDeclaracaoPequena::Arquivo()
     return EscreveDeclaracao(Fontes(), Configuracao, Indicadores, ambiente);
 }
 
-void TDeclaracaoPequena::Preenche(bool Celulas)
+void TDeclaracaoPequena::Preenche()
 {
     PreencheVerificacao();
 
@@ -146,14 +144,12 @@ void TDeclaracaoPequena::Preenche(bool Celulas)
             }
         return static_cast<TPasta *>(nullptr);
     };
-    if (Celulas) {
     pasta(2)->SetItemValue(0, 1, QStringLiteral("1234567,89"));
     pasta(2)->SetItemValue(1, 2, QStringLiteral("0,5"));
     pasta(4)->SetItemValue(0, 3, QStringLiteral("42"));
     pasta(5)->SetItemValue(0, 0, QStringLiteral("7,25"));
     pasta(6)->SetItemValue(1, 18, QStringLiteral("0"));
     pasta(10, true)->SetItemValue(1, 1, QStringLiteral("99,99"));
-    }
 
     TDadosDemonstrativoFuncaoEducacao &dem = Dados.DemonstrativoFuncaoEducacao;
     const int livre = dem.Planilha().FixedRows() + TDadosDemonstrativoFuncaoEducacao::LinhasCalculadas;
@@ -184,8 +180,9 @@ void TDeclaracaoPequena::Preenche(bool Celulas)
         rp->SetVencimentoTotal(TMoeda::DeUnidades(base));
         CentralDados.ListaRemuneracoesProfissionais()->Add(std::move(rp));
     };
-    registro(1, QStringLiteral("01"), QStringLiteral("Professora Um"), 12345000);
-    registro(2, QStringLiteral("01"), QStringLiteral("Professor Dois"), 30000000);
+    const QString mes = QStringLiteral("%1").arg(Configuracao.AnoPeriodo->ListaMesesPeriodo.front(), 2, 10, QChar(u'0'));
+    registro(1, mes, QStringLiteral("Professora Um"), 12345000);
+    registro(2, mes, QStringLiteral("Professor Dois"), 30000000);
 
     LeituraCriticas.AtualizarStatus(530, 1, true);
     LeituraCriticas.AtualizarStatus(812, 2, true);
@@ -204,26 +201,4 @@ void TDeclaracaoPequena::PreencheVerificacao()
         c->Num_Cond = cond;
         cd.EnteFederado->Dados->CriticasInibidas->Adiciona(std::move(c));
     }
-}
-
-int TDeclaracaoPequena::PreencheAmostra()
-{
-    int n = 0;
-    for (int i = 0; i < Arvore.Count(); ++i) {
-        TPasta *p = Arvore.GetPasta(i);
-        if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")) ||
-            Arvore.TemFilho(i))
-            continue;
-        p->CarregaListasPlanilha();
-        for (int k = 0; k < p->Itens.Count(); ++k) {
-            if (p->Itens.TemFilho(k) || p->LinhaSomenteLeitura(k))
-                continue;
-            for (int c = 0; c < p->Colunas.Count(); ++c)
-                if (p->CelulaDigitavel(c, k)) {
-                    ++n;
-                    p->SetItemValue(c, k, QStringLiteral("%1,%2").arg(n).arg(n % 100, 2, 10, QChar(u'0')));
-                }
-        }
-    }
-    return n;
 }

@@ -16,17 +16,16 @@
 // folders of the direct administration, a consolidated folder, one
 // institution with its folder, the statement with a typed row, the
 // responsibility statement, staff pay, read marks, suppressed rules and the
-// 46 indicators. Built on a small folder store, or on the sample store's
-// sources with every typed cell filled (`Amostra`).
+// 46 indicators, on a small folder store.
 class TDeclaracaoPequena {
 public:
-    enum class TLoja { Pequena, Amostra };
-    explicit TDeclaracaoPequena(TLoja Loja = TLoja::Pequena, bool Preenchida = true);
+    // An empty declaration (entity named, nothing filled) when not Preenchida.
+    explicit TDeclaracaoPequena(bool Preenchida = true, int Periodo = 1);
     TDeclaracaoPequena(const TDeclaracaoPequena &) = delete;
     TDeclaracaoPequena &operator=(const TDeclaracaoPequena &) = delete;
 
     TMetadadosPastaMemoria Metadados;
-    TConfiguracaoSistema Configuracao{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
+    TConfiguracaoSistema Configuracao;
     TArvore Arvore;
     TDadosDeclaracao Dados;
     TCentralDados CentralDados{&Arvore};
@@ -42,10 +41,7 @@ public:
     // What the header takes from the last verification and the entity's
     // reference data, not from a file: the counts and two suppressed rules.
     void PreencheVerificacao();
-    // The sample store's typed cells filled with distinct values; the count.
-    int PreencheAmostra();
 
 private:
-    // Folder cells only on the small store.
-    void Preenche(bool Celulas);
+    void Preenche();
 };
