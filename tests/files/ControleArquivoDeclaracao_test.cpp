@@ -10,6 +10,7 @@
 #include "model/cPasta.h"
 #include "support/DeclaracaoPequena.h"
 #include "support/DiscoCheio.h"
+#include "support/declaracao/DeclaracaoAmostra.h"
 #include "common/VariantGrid.h"
 
 #include <QDir>
@@ -317,4 +318,202 @@ TEST(ControleArquivoDeclaracao, AFailedSaveKeepsTheLastGoodFile)
     EXPECT_TRUE(d.Arvore.ConfiguracaoDeclaracao().Arquivo.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left behind";
     EXPECT_THROW(c->SalvaArquivo(dir.filePath(QStringLiteral("nao/existe.xml")), d.Indicadores), EErro);
+}
+
+TEST(ControleArquivoDeclaracao, TheFullyFilledSampleDeclarationRoundTrips)
+{
+    TDeclaracaoAmostra amostra;
+    amostra.Configuracao.VersaoSistema = QStringLiteral("2.0.0.25");
+    TDadosDeclaracao dados;
+    dados.Limpa();
+    dados.DadosGerais.SetUF({QString::number(TDeclaracaoAmostra::Cod_UF), QStringLiteral("São Paulo")});
+    dados.DadosGerais.SetMunicipio({QString::number(TDeclaracaoAmostra::Cod_Muni), QStringLiteral("Bragança Paulista")});
+    for (int i = 0; i < 13; ++i) {
+        const auto campo = TCampoDadosGerais(int(TCampoDadosGerais::RecePrevAtua) + i);
+        dados.DadosGerais.SetValor(campo, amostra.DadosGerais.Valor(campo));
+    }
+    dados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(amostra.Arvore);
+    TCentralDados central(&amostra.Arvore);
+    TClsControleLeituraCriticas lidas;
+    TValorIndicadores indicadores;
+    TControleArquivoDeclaracao controle(amostra.Configuracao, {&amostra.Arvore, &dados, &central, &lidas});
+    controle.Ambiente.Hoje = [] { return QDate(2021, 1, 20); };
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_6.xml"));
+    controle.SalvaArquivo(arquivo, indicadores);
+    const QByteArray escrito = Le(arquivo);
+    ASSERT_GT(escrito.count("<Coluna>"), 1000);
+
+    TArvore arvore;
+    arvore.ConfiguracaoSistema = &amostra.Configuracao;
+    arvore.SetMetadados(&amostra.Metadados);
+    TDadosDeclaracao dadosLidos;
+    dadosLidos.Limpa();
+    TCentralDados centralLida(&arvore);
+    TClsControleLeituraCriticas lidasLidas;
+    TControleArquivoDeclaracao leitor(amostra.Configuracao, {&arvore, &dadosLidos, &centralLida, &lidasLidas});
+    leitor.Ambiente = controle.Ambiente;
+    ASSERT_TRUE(leitor.ArquivoValido(arquivo, arvore.ConfiguracaoDeclaracao(), false)) << leitor.UltimoErro().toStdString();
+    arvore.Inicializa(2020, 6, QStringLiteral("M"));
+    arvore.InicializaPastas();
+    ASSERT_TRUE(leitor.AbreArquivo(arquivo));
+    EXPECT_EQ(dadosLidos.Instituicoes.Count(), 1);
+    // Without the previous bimester's file the statement of the earlier period is marked missing.
+    EXPECT_EQ(arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[1].SubFuncao, QStringLiteral("Erro"));
+    // The statement's computed rows come from the folders, as before every save.
+    dadosLidos.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(arvore);
+    const QString outro = dir.filePath(QStringLiteral("relido.xml"));
+    leitor.SalvaArquivo(outro, indicadores);
+    if (Le(outro) != escrito) {
+        Grava(QDir::temp().filePath(QStringLiteral("amostra_escrita.xml")), escrito);
+        Grava(QDir::temp().filePath(QStringLiteral("amostra_relida.xml")), Le(outro));
+        ADD_FAILURE() << "the sample declaration did not round-trip";
+    }
+}
+
+TEST(ControleArquivoDeclaracao, ADeclarationOfUnavailabilityHoldsOnlyItsGeneralData)
+{
+    TDeclaracaoPequena d;
+    d.Arvore.ConfiguracaoDeclaracao().TipoDeclaracao = TTipoDeclaracao::tdDeclaracaoSemBalanco;
+    d.Dados.DadosGerais.SetJustificativaSemBalanco(TTextoMemo(QStringLiteral("Sem balanço")));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    d.Controle()->SalvaArquivo(arquivo, d.Indicadores);
+    TElementoXml raiz;
+    QString erro;
+    ASSERT_TRUE(LeDocumentoXml(Le(arquivo), raiz, erro));
+    QStringList filhos;
+    for (const TElementoXml &f : raiz.Filhos)
+        filhos << f.Nome;
+    EXPECT_EQ(filhos, (QStringList{"Configuracao", "Dados_Gerais", "Status_Leitura_Criticas", "Indicadores"}));
+    const TElementoXml *dg = raiz.Filho(u"Dados_Gerais");
+    EXPECT_EQ(dg->TextoFilho(u"Tipo_Declaracao"), QStringLiteral("2"));
+    EXPECT_EQ(dg->Filho(u"Totais_Despesa"), nullptr);
+    EXPECT_EQ(dg->Filhos.back().Nome, QStringLiteral("Administracao_Direta"));
+    EXPECT_EQ(dg->Filhos.back().Filhos.size(), 5u);
+    EXPECT_EQ(dg->TextoFilho(u"Justificativa_Sem_Balanco"), QStringLiteral("Sem balanço\n"));
+
+    TDeclaracaoPequena lida(false);
+    Abre(lida, arquivo);
+    EXPECT_TRUE(DeclaracaoIndisponibilidade);
+    EXPECT_EQ(lida.Dados.DadosGerais.JustificativaSemBalanco().Texto(), QStringLiteral("Sem balanço"));
+    EXPECT_EQ(lida.Dados.AdministracaoDireta.Nome(), QStringLiteral("Prefeitura Municipal"));
+    EXPECT_EQ(lida.Dados.Instituicoes.Count(), 0);
+    EXPECT_EQ(lida.CentralDados.GetListaRemuneracoesProfissionais(1)->Count(), 0);
+    DeclaracaoIndisponibilidade = false;
+}
+
+TEST(ControleArquivoDeclaracao, ANewBimesterTakesThePreviousFileButNotItsRectification)
+{
+    QTemporaryDir dir;
+    const QString primeiro = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    TDeclaracaoPequena b1;
+    auto r = std::make_unique<TRemuneracaoProfissional>();
+    r->SetId(3);
+    r->SetMes(QStringLiteral("02"));
+    r->SetNome(QStringLiteral("Professora de fevereiro"));
+    r->SetVencimentoBase(TMoeda::DeInteiro(2000));
+    r->SetVencimentoTotal(TMoeda::DeInteiro(2000));
+    b1.CentralDados.ListaRemuneracoesProfissionais()->Add(std::move(r));
+    b1.Controle()->SalvaArquivo(primeiro, b1.Indicadores);
+
+    TDeclaracaoPequena b2(false, 2);
+    auto c = b2.Controle();
+    ASSERT_TRUE(c->ArquivoValido(primeiro, b2.Arvore.ConfiguracaoDeclaracao(), true));
+    b2.Arvore.ArquivoAnterior = true;
+    ASSERT_TRUE(c->AbreArquivo(primeiro));
+    const TDadosGerais &dg = b2.Dados.DadosGerais;
+    EXPECT_EQ(dg.Governante().Nome(), b1.Dados.DadosGerais.Governante().Nome());
+    EXPECT_EQ(dg.DeclaracaoRetificadora(), TDadosGerais::RetificadoraNenhuma);
+    EXPECT_TRUE(dg.JustificativaRetificacao().Vazio());
+    EXPECT_TRUE(dg.NumeroReciboAnoAnterior().isEmpty());
+    // February's records are carried into March and April.
+    for (int mes : {3, 4}) {
+        const TListaRemuneracaoProfissional *l = b2.CentralDados.GetListaRemuneracoesProfissionais(mes);
+        ASSERT_EQ(l->Count(), 1) << mes;
+        EXPECT_EQ(l->GetItem(0)->nome(), QStringLiteral("Professora de fevereiro"));
+        EXPECT_EQ(l->GetItem(0)->mes(), QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')));
+    }
+    EXPECT_EQ(b2.CentralDados.GetListaRemuneracoesProfissionais(1)->Count(), 0);
+    // The earlier months take their totals from the first bimester's file.
+    EXPECT_EQ(b2.CentralDados.GetListaRemuneracoesProfissionais(1)->totalRemuneracao(), TMoeda::DeUnidades(42345000));
+    EXPECT_EQ(b2.CentralDados.GetListaRemuneracoesProfissionais(2)->totalRemuneracao(), TMoeda::DeInteiro(2000));
+    EXPECT_EQ(b2.Arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[0].SubFuncao, QStringLiteral("116 - TRUV"));
+    EXPECT_TRUE(b2.Arvore.ConfiguracaoDeclaracao().Arquivo.isEmpty());
+}
+
+TEST(ControleArquivoDeclaracao, ADamagedEarlierBimesterFileIsTakenAsMissing)
+{
+    QTemporaryDir dir;
+    TDeclaracaoPequena b3(true, 3);
+    const QString terceiro = dir.filePath(QStringLiteral("M350760_2020_3.xml"));
+    b3.Controle()->SalvaArquivo(terceiro, b3.Indicadores);
+    Grava(dir.filePath(QStringLiteral("M350760_2020_1.xml")), "<Orvak><Configuracao>");
+    // The second bimester's totals: a month of the period and a month out of range are ignored.
+    QByteArray segundo = Le(Esperado);
+    segundo = Troca(segundo, "<Mes>01</Mes>", "<Mes>13</Mes>");
+    segundo = Troca(segundo, "<Mes>02</Mes>", "<Mes>05</Mes>");
+    Grava(dir.filePath(QStringLiteral("M350760_2020_2.xml")), segundo);
+
+    TDeclaracaoPequena lida(false, 3);
+    Abre(lida, terceiro);
+    EXPECT_EQ(lida.Arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[0].SubFuncao, QStringLiteral("116 - TRUV"));
+    EXPECT_EQ(lida.CentralDados.GetListaRemuneracoesProfissionais(5)->Count(), 2);
+    EXPECT_EQ(lida.CentralDados.GetListaRemuneracoesProfissionais(5)->totalRemuneracao(), TMoeda::DeUnidades(42345000));
+    EXPECT_EQ(lida.LeituraCriticas.Count(), 2);
+
+    // Without the second bimester's file the statement of the earlier period is marked missing.
+    QFile::remove(dir.filePath(QStringLiteral("M350760_2020_2.xml")));
+    TDeclaracaoPequena semAnterior(false, 3);
+    Abre(semAnterior, terceiro);
+    EXPECT_EQ(semAnterior.Arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[1].SubFuncao, QStringLiteral("Erro"));
+}
+
+TEST(ControleArquivoDeclaracao, AMergeReplacesOnlyTheChosenParts)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+    Grava(arquivo, Troca(Le(Esperado).replace("<Valor>1234567,89</Valor>", "<Valor>5</Valor>"), "<Valor>42</Valor>",
+                         "<Valor>43</Valor>"));
+    TDeclaracaoPequena d;
+    TPasta *receita = d.Arvore.GetPasta(d.Arvore.IndexOfCodPast(2));
+    TPasta *despesa = d.Arvore.GetPasta(d.Arvore.IndexOfCodPast(4));
+    receita->SetItemValue(0, 3, QStringLiteral("8"));
+    TTipoPastas s;
+    s.PastaReceitaDireta = true;
+    d.Arvore.SetDataChanged(false);
+    d.Controle()->IncorporarDados(arquivo, s);
+    EXPECT_EQ(receita->GetItemText(0, 1), QStringLiteral("5"));
+    EXPECT_EQ(receita->GetItemText(0, 3), QString()) << "the chosen folder is emptied first";
+    EXPECT_EQ(despesa->GetItemText(0, 3), QStringLiteral("42"));
+    EXPECT_TRUE(d.Arvore.DataChanged());
+
+    // Confirm mode: answering "none" to the first unregistered institution asks nothing more.
+    QByteArray duas = Le(Esperado);
+    const qsizetype i = duas.indexOf("   <Instituicao>"), f = duas.indexOf("</Instituicao>") + 15;
+    QByteArray outra = duas.mid(i, f - i);
+    outra.replace("Autarquia de Ensino", "Fundação de Ensino");
+    duas.insert(f, outra);
+    Grava(arquivo, duas);
+    TDeclaracaoPequena vazia(false);
+    TInteracaoGravada interacao;
+    TInteracaoInstalada instalada(interacao);
+    interacao.Responde(TResultadoModal::mrCancelar);
+    s = TTipoPastas();
+    s.InstAdmIndireta = TTemp::ttConfirm_Create;
+    s.PastaDespesaIndireta = true;
+    vazia.Controle()->IncorporarDados(arquivo, s);
+    EXPECT_EQ(interacao.Registros().size(), 1u);
+    EXPECT_EQ(vazia.Dados.Instituicoes.Count(), 0);
+    // "Todos" creates the first one and every later one without asking.
+    TDeclaracaoPequena outraVazia(false);
+    interacao.Limpa();
+    interacao.Responde(TResultadoModal::mrTodos);
+    outraVazia.Controle()->IncorporarDados(arquivo, s);
+    EXPECT_EQ(interacao.Registros().size(), 1u);
+    ASSERT_EQ(outraVazia.Dados.Instituicoes.Count(), 2);
+    EXPECT_EQ(outraVazia.Arvore.GetNodo(outraVazia.Arvore.GetIndexOfNodo(outraVazia.Dados.Instituicoes.GetInstituicao(1)))->Num_Nive(), 2);
+    TPasta *inst = outraVazia.Arvore.GetPasta(outraVazia.Arvore.GetIndexOfNodo(outraVazia.Dados.Instituicoes.GetInstituicao(1)) + 1);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->GetItemText(1, 1), QStringLiteral("99,99"));
 }
