@@ -1,6 +1,7 @@
 #include "files/DocumentoDeclaracao.h"
 
-#include <QXmlStreamReader>
+#include <QHash>
+#include <QStringDecoder>
 
 namespace {
 
@@ -34,6 +35,351 @@ QString TElementoXml::TextoFilho(QStringView nome) const
     return f ? f->Texto : QString();
 }
 
+namespace {
+
+// A strict reader of the XML the declaration file uses: elements, text,
+// character and the five predefined entity references, CDATA sections,
+// comments and processing instructions; attributes are read and ignored. A
+// document type declaration is refused (no entity of its own is expanded).
+class TLeitorXml {
+public:
+    TLeitorXml(const QString &texto, TElementoXml &raiz)
+        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz)
+    {
+    }
+
+    bool Le(QString &erro)
+    {
+        if (!Prologo() || !Elemento(R, 0))
+            return Falha(erro);
+        // Only comments, instructions and blanks after the root.
+        while (true) {
+            Brancos();
+            if (p == fim)
+                return true;
+            if (!Comentario() && !Instrucao()) {
+                FErro = QStringLiteral("conteúdo após o elemento raiz");
+                return Falha(erro);
+            }
+        }
+    }
+
+private:
+    bool Falha(QString &erro)
+    {
+        erro = FErro.isEmpty() ? QStringLiteral("documento malformado") : FErro;
+        erro += QStringLiteral(" (posição %1)").arg(p - ini);
+        return false;
+    }
+
+    static bool Branco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    static bool InicioNome(QChar c)
+    {
+        return c.isLetter() || c == u'_' || c == u':' || (c.unicode() >= 0x80 && !c.isSpace());
+    }
+    static bool CaracterNome(QChar c)
+    {
+        return InicioNome(c) || c.isDigit() || c == u'-' || c == u'.' || c == u'\u00B7';
+    }
+    void Brancos()
+    {
+        while (p < fim && Branco(*p))
+            ++p;
+    }
+    bool Comeca(const char *s) const
+    {
+        const QChar *q = p;
+        for (; *s; ++s, ++q)
+            if (q >= fim || *q != QLatin1Char(*s))
+                return false;
+        return true;
+    }
+    bool Ate(const char *s)
+    {
+        while (p < fim) {
+            if (Comeca(s)) {
+                p += qstrlen(s);
+                return true;
+            }
+            if (!Valido())
+                return false;
+        }
+        FErro = QStringLiteral("fim inesperado");
+        return false;
+    }
+    // Steps over one character that XML allows.
+    bool Valido()
+    {
+        const char16_t c = p->unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (p + 1 < fim && QChar::isLowSurrogate(p[1].unicode())) {
+                p += 2;
+                return true;
+            }
+        } else if ((c >= 0x20 && !QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) || c == 0x9 || c == 0xA ||
+                   c == 0xD) {
+            ++p;
+            return true;
+        }
+        FErro = QStringLiteral("caractere inválido");
+        return false;
+    }
+    bool Comentario()
+    {
+        if (!Comeca("<!--"))
+            return false;
+        p += 4;
+        return Ate("-->");
+    }
+    bool Instrucao()
+    {
+        if (!Comeca("<?"))
+            return false;
+        p += 2;
+        return Ate("?>");
+    }
+    bool Prologo()
+    {
+        if (p < fim && *p == QChar(0xFEFF))
+            ++p;
+        while (true) {
+            Brancos();
+            if (Comeca("<!DOCTYPE")) {
+                FErro = QStringLiteral("declaração de tipo de documento não aceita");
+                return false;
+            }
+            if (Comeca("<!--")) {
+                if (!Comentario())
+                    return false;
+            } else if (Comeca("<?")) {
+                if (!Instrucao())
+                    return false;
+            } else {
+                break;
+            }
+        }
+        if (p == fim || *p != u'<') {
+            FErro = QStringLiteral("nenhum elemento");
+            return false;
+        }
+        return true;
+    }
+    bool Nome(QStringView &nome)
+    {
+        const QChar *i = p;
+        if (p == fim || !InicioNome(*p)) {
+            FErro = QStringLiteral("nome esperado");
+            return false;
+        }
+        while (p < fim && CaracterNome(*p))
+            ++p;
+        nome = QStringView(i, p - i);
+        return true;
+    }
+    // The same name text shared by every element that has it.
+    QString Interna(QStringView nome)
+    {
+        auto it = FNomes.constFind(QString::fromRawData(nome.data(), nome.size()));
+        if (it != FNomes.constEnd())
+            return *it;
+        const QString n = nome.toString();
+        FNomes.insert(n, n);
+        return n;
+    }
+    bool Referencia(QString &texto)
+    {
+        // At "&".
+        ++p;
+        const QChar *i = p;
+        while (p < fim && *p != u';' && p - i < 12)
+            ++p;
+        if (p == fim || *p != u';') {
+            FErro = QStringLiteral("referência malformada");
+            return false;
+        }
+        const QStringView ref(i, p - i);
+        ++p;
+        if (ref == u"amp")
+            texto += u'&';
+        else if (ref == u"lt")
+            texto += u'<';
+        else if (ref == u"gt")
+            texto += u'>';
+        else if (ref == u"quot")
+            texto += u'"';
+        else if (ref == u"apos")
+            texto += u'\'';
+        else if (ref.startsWith(u'#')) {
+            bool ok = false;
+            const uint c = ref.startsWith(u"#x") ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+            const bool valido = ok && ref.size() > 1 && !ref.mid(1).startsWith(u'+') && !ref.mid(1).startsWith(u'-') &&
+                                (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                                 (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF));
+            if (!valido) {
+                FErro = QStringLiteral("referência de caractere inválida");
+                return false;
+            }
+            const char32_t u = c;
+            texto += QString::fromUcs4(&u, 1);
+        } else {
+            FErro = QStringLiteral("entidade desconhecida");
+            return false;
+        }
+        return true;
+    }
+    bool Atributos(bool &vazio)
+    {
+        while (true) {
+            const bool tinhaBranco = p < fim && Branco(*p);
+            Brancos();
+            if (p == fim) {
+                FErro = QStringLiteral("fim inesperado");
+                return false;
+            }
+            if (*p == u'>') {
+                ++p;
+                vazio = false;
+                return true;
+            }
+            if (*p == u'/') {
+                if (p + 1 < fim && p[1] == u'>') {
+                    p += 2;
+                    vazio = true;
+                    return true;
+                }
+                FErro = QStringLiteral("marca malformada");
+                return false;
+            }
+            QStringView nome;
+            if (!tinhaBranco || !Nome(nome))
+                return false;
+            Brancos();
+            if (p == fim || *p != u'=') {
+                FErro = QStringLiteral("atributo malformado");
+                return false;
+            }
+            ++p;
+            Brancos();
+            if (p == fim || (*p != u'"' && *p != u'\'')) {
+                FErro = QStringLiteral("atributo malformado");
+                return false;
+            }
+            const QChar aspas = *p++;
+            QString descarte;
+            while (p < fim && *p != aspas) {
+                if (*p == u'<') {
+                    FErro = QStringLiteral("\"<\" em atributo");
+                    return false;
+                }
+                if (*p == u'&' ? !Referencia(descarte) : !Valido())
+                    return false;
+            }
+            if (p == fim) {
+                FErro = QStringLiteral("fim inesperado");
+                return false;
+            }
+            ++p;
+        }
+    }
+    bool Elemento(TElementoXml &e, int profundidade)
+    {
+        if (profundidade >= ProfundidadeMaxima) {
+            FErro = QStringLiteral("elementos aninhados em excesso");
+            return false;
+        }
+        // At "<".
+        ++p;
+        QStringView nome;
+        if (!Nome(nome))
+            return false;
+        e.Nome = Interna(nome);
+        bool vazio = false;
+        if (!Atributos(vazio))
+            return false;
+        if (vazio)
+            return true;
+        QString texto;
+        while (true) {
+            if (p == fim) {
+                FErro = QStringLiteral("fim inesperado");
+                return false;
+            }
+            if (*p == u'<') {
+                if (p + 1 < fim && p[1] == u'/') {
+                    p += 2;
+                    QStringView fecho;
+                    if (!Nome(fecho))
+                        return false;
+                    Brancos();
+                    if (fecho != nome || p == fim || *p != u'>') {
+                        FErro = QStringLiteral("marca de fim sem par");
+                        return false;
+                    }
+                    ++p;
+                    // Text between child elements is layout; only leaves keep theirs.
+                    if (e.Filhos.empty())
+                        e.Texto = std::move(texto);
+                    return true;
+                }
+                if (Comeca("<!--")) {
+                    if (!Comentario())
+                        return false;
+                } else if (Comeca("<?")) {
+                    if (!Instrucao())
+                        return false;
+                } else if (Comeca("<![CDATA[")) {
+                    p += 9;
+                    const QChar *i = p;
+                    if (!Ate("]]>"))
+                        return false;
+                    QString cdata(i, p - 3 - i);
+                    cdata.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                    cdata.replace(u'\r', u'\n');
+                    texto += cdata;
+                } else if (Comeca("<!")) {
+                    FErro = QStringLiteral("declaração não aceita");
+                    return false;
+                } else {
+                    e.Filhos.emplace_back();
+                    if (!Elemento(e.Filhos.back(), profundidade + 1))
+                        return false;
+                }
+                continue;
+            }
+            if (*p == u'&') {
+                if (!Referencia(texto))
+                    return false;
+                continue;
+            }
+            const QChar *i = p;
+            while (p < fim && *p != u'<' && *p != u'&' && *p != u'\r') {
+                if (*p == u']' && Comeca("]]>")) {
+                    FErro = QStringLiteral("\"]]>\" no texto");
+                    return false;
+                }
+                if (!Valido())
+                    return false;
+            }
+            texto.append(i, p - i);
+            // Line ends read as LF, as XML asks.
+            if (p < fim && *p == u'\r') {
+                texto += u'\n';
+                if (++p < fim && *p == u'\n')
+                    ++p;
+            }
+        }
+    }
+
+    const QChar *ini;
+    const QChar *p;
+    const QChar *fim;
+    TElementoXml &R;
+    QString FErro;
+    QHash<QString, QString> FNomes;
+};
+
+}  // namespace
+
 bool LeDocumentoXml(const QByteArray &dados, TElementoXml &raiz, QString &erro)
 {
     raiz = TElementoXml();
@@ -41,54 +387,15 @@ bool LeDocumentoXml(const QByteArray &dados, TElementoXml &raiz, QString &erro)
         erro = QStringLiteral("arquivo grande demais");
         return false;
     }
-    QXmlStreamReader xml(dados);
-    std::vector<TElementoXml *> pilha;
-    bool temRaiz = false;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (pilha.empty()) {
-                if (temRaiz) {
-                    erro = QStringLiteral("mais de um elemento raiz");
-                    return false;
-                }
-                temRaiz = true;
-                raiz.Nome = xml.name().toString();
-                pilha.push_back(&raiz);
-                break;
-            }
-            if (int(pilha.size()) >= ProfundidadeMaxima) {
-                erro = QStringLiteral("elementos aninhados em excesso");
-                return false;
-            }
-            TElementoXml *pai = pilha.back();
-            pai->Texto.clear();
-            pai->Filhos.emplace_back();
-            pai->Filhos.back().Nome = xml.name().toString();
-            pilha.push_back(&pai->Filhos.back());
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            pilha.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            // Text between child elements is layout; only leaves keep theirs.
-            if (!pilha.empty() && pilha.back()->Filhos.empty())
-                pilha.back()->Texto += xml.text();
-            break;
-        default:
-            break;
-        }
-    }
-    if (xml.hasError()) {
-        erro = QStringLiteral("linha %1, coluna %2: %3")
-                   .arg(xml.lineNumber())
-                   .arg(xml.columnNumber())
-                   .arg(xml.errorString());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(dados);
+    if (utf8.hasError()) {
+        erro = QStringLiteral("texto que não é UTF-8");
         return false;
     }
-    if (!temRaiz) {
-        erro = QStringLiteral("documento vazio");
+    TLeitorXml leitor(texto, raiz);
+    if (!leitor.Le(erro)) {
+        raiz = TElementoXml();
         return false;
     }
     return true;
