@@ -165,10 +165,9 @@ bool TControleArquivoDeclaracao::ArquivoValido(const QString &Arquivo, TConfigur
 {
     FUltimoErro.clear();
     QByteArray dados;
-    TElementoXml raiz;
+    const TElementoXml *raiz = nullptr;
     TCabecalhoDeclaracao c;
-    if (!LeArquivo(Arquivo, dados, FUltimoErro) || !LeDocumentoXml(dados, raiz, FUltimoErro) ||
-        !LeCabecalhoDeclaracao(raiz, c, FUltimoErro))
+    if (!LeDocumento(Arquivo, dados, raiz, FUltimoErro) || !LeCabecalhoDeclaracao(*raiz, c, FUltimoErro))
         return false;
     const TAnoPeriodo &ap = *FConfiguracao.AnoPeriodo;
     if (!PeriodoAnterior && (c.Num_Ano.trimmed() != QString::number(ap.Ano()) ||
@@ -207,11 +206,26 @@ void TControleArquivoDeclaracao::Recusa(const QString &Arquivo, const QString &M
 void TControleArquivoDeclaracao::Le(const QString &Arquivo, TDeclaracaoLida &Lida, QByteArray &Dados)
 {
     FUltimoErro.clear();
-    TElementoXml raiz;
+    const TElementoXml *raiz = nullptr;
     QString erro;
-    if (!LeArquivo(Arquivo, Dados, erro) || !LeDocumentoXml(Dados, raiz, erro) ||
-        !LeCabecalhoDeclaracao(raiz, Lida.Cabecalho, erro) || !LeCorpoDeclaracao(raiz, Lida, erro))
+    if (!LeDocumento(Arquivo, Dados, raiz, erro) || !LeCabecalhoDeclaracao(*raiz, Lida.Cabecalho, erro) ||
+        !LeCorpoDeclaracao(*raiz, Lida, erro))
         Recusa(Arquivo, erro);
+}
+
+bool TControleArquivoDeclaracao::LeDocumento(const QString &Arquivo, QByteArray &Dados, const TElementoXml *&Raiz,
+                                             QString &Erro)
+{
+    if (!LeArquivo(Arquivo, Dados, Erro))
+        return false;
+    if (Dados.isEmpty() || Dados != FDadosAnalisados) {
+        FDadosAnalisados.clear();
+        if (!LeDocumentoXml(Dados, FRaizAnalisada, Erro))
+            return false;
+        FDadosAnalisados = Dados;
+    }
+    Raiz = &FRaizAnalisada;
+    return true;
 }
 
 bool TControleArquivoDeclaracao::AbreArquivo(const QString &Arquivo)
@@ -255,6 +269,8 @@ void TControleArquivoDeclaracao::IncorporarDados(const QString &Arquivo, const T
     QByteArray dados;
     Le(Arquivo, lida, dados);
     Aplica(Arquivo, lida, SelecaoPastas, true);
+    FDadosAnalisados.clear();
+    FRaizAnalisada = TElementoXml();
     F.Arvore->Edited = false;
     F.Arvore->SetDataChanged(true);
     if (F.Arvore->Count() > 0) {

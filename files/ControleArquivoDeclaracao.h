@@ -58,7 +58,13 @@ private:
     void Aplica(const QString &Arquivo, const TDeclaracaoLida &Lida, TTipoPastas Selecao, bool Incorporacao);
     [[noreturn]] void Recusa(const QString &Arquivo, const QString &Motivo);
 
+    // Parses a file, reusing the last parse when its bytes are the same (the
+    // header check and the open read one file in turn).
+    bool LeDocumento(const QString &Arquivo, QByteArray &Dados, const TElementoXml *&Raiz, QString &Erro);
+
     const TConfiguracaoSistema &FConfiguracao;
+    QByteArray FDadosAnalisados;
+    TElementoXml FRaizAnalisada;
     TFontesDeclaracao F;
     TChecksum FChecksum;
     TValorIndicadores FValorIndicadores;

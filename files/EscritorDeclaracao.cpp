@@ -10,10 +10,93 @@
 #include "common/VariantGrid.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
-#include <QBuffer>
-#include <QXmlStreamWriter>
+#include <vector>
 
 namespace {
+
+// The document as text, laid out one element a line with one blank of
+// indent a level; a container without children is written as an empty
+// element.
+class TSaidaXml {
+public:
+    TSaidaXml()
+    {
+        FTexto.reserve(1 << 21);
+        FTexto += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    }
+    void Abre(const QString &nome)
+    {
+        FechaMarca();
+        Recuo();
+        FTexto += u'<';
+        FTexto += nome;
+        FPilha.push_back(nome);
+        FMarcaAberta = true;
+    }
+    void Fecha()
+    {
+        const QString nome = FPilha.back();
+        FPilha.pop_back();
+        if (FMarcaAberta) {
+            FTexto += u"/>";
+            FMarcaAberta = false;
+            return;
+        }
+        Recuo();
+        FTexto += u"</";
+        FTexto += nome;
+        FTexto += u'>';
+    }
+    void Folha(const QString &nome, const QString &texto)
+    {
+        FechaMarca();
+        Recuo();
+        FTexto += u'<';
+        FTexto += nome;
+        FTexto += u'>';
+        Escapa(texto);
+        FTexto += u"</";
+        FTexto += nome;
+        FTexto += u'>';
+    }
+    QByteArray Termina()
+    {
+        FTexto += u'\n';
+        return FTexto.toUtf8();
+    }
+
+private:
+    void FechaMarca()
+    {
+        if (FMarcaAberta) {
+            FTexto += u'>';
+            FMarcaAberta = false;
+        }
+    }
+    void Recuo()
+    {
+        FTexto += u'\n';
+        for (std::size_t i = 0; i < FPilha.size(); ++i)
+            FTexto += u' ';
+    }
+    void Escapa(const QString &texto)
+    {
+        const QChar *p = texto.constData(), *fim = p + texto.size(), *inicio = p;
+        for (; p < fim; ++p) {
+            const char16_t c = p->unicode();
+            if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
+                continue;
+            FTexto.append(inicio, p - inicio);
+            FTexto += c == u'<' ? u"&lt;" : c == u'>' ? u"&gt;" : c == u'&' ? u"&amp;" : u"&quot;";
+            inicio = p + 1;
+        }
+        FTexto.append(inicio, fim - inicio);
+    }
+
+    QString FTexto;
+    std::vector<QString> FPilha;
+    bool FMarcaAberta = false;
+};
 
 class TEscritor {
 public:
@@ -25,14 +108,7 @@ public:
 
     QByteArray Escreve()
     {
-        QByteArray saida;
-        QBuffer buffer(&saida);
-        buffer.open(QIODevice::WriteOnly);
-        x.setDevice(&buffer);
-        x.setAutoFormatting(true);
-        x.setAutoFormattingIndent(1);
-        x.writeStartDocument();
-        x.writeStartElement(ElementosDeclaracao::Raiz);
+        x.Abre(ElementosDeclaracao::Raiz);
         EscreveConfiguracao();
         if (FArvore.ConfiguracaoDeclaracao().TipoDeclaracao == TTipoDeclaracao::tdDeclaracaoSemBalanco)
             EscreveIndisponibilidade();
@@ -40,17 +116,16 @@ public:
             EscreveNodo(0);
         Folha(QStringLiteral("Status_Leitura_Criticas"),
               F.LeituraCriticas ? F.LeituraCriticas->StringParaArmazenamento() : QString());
-        x.writeStartElement(QStringLiteral("Indicadores"));
+        x.Abre(QStringLiteral("Indicadores"));
         for (int i = 1; i <= TValorIndicadores::Total; ++i) {
-            x.writeStartElement(QStringLiteral("Linha"));
+            x.Abre(QStringLiteral("Linha"));
             Folha(QStringLiteral("COD_EXIB"), FIndicadores[i].Cod_Exib);
             Folha(QStringLiteral("VALOR"), FormataValorArquivo(FIndicadores[i].Valor));
-            x.writeEndElement();
+            x.Fecha();
         }
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndDocument();
-        return saida;
+        x.Fecha();
+        x.Fecha();
+        return x.Termina();
     }
 
 private:
@@ -58,7 +133,7 @@ private:
     static QString FormataValorArquivo(TMoeda v) { return ConverteSeparadores(FormataValor(v), false); }
     static QString SN(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 
-    void Folha(const QString &nome, const QString &texto) { x.writeTextElement(nome, TextoXml(texto)); }
+    void Folha(const QString &nome, const QString &texto) { x.Folha(nome, TextoXml(texto)); }
 
     void EscreveConfiguracao()
     {
@@ -66,7 +141,7 @@ private:
         const TDadosGerais &dg = F.Dados->DadosGerais;
         const TEnteFederado *ente = cd.EnteFederado.get();
         const TAnoPeriodo &ap = *FConfig.AnoPeriodo;
-        x.writeStartElement(QStringLiteral("Configuracao"));
+        x.Abre(QStringLiteral("Configuracao"));
         Folha(QStringLiteral("Cod_Muni"), dg.Municipio().Chave);
         Folha(QStringLiteral("Nom_Muni"), dg.Municipio().Texto);
         Folha(QStringLiteral("Cod_UF"), dg.UF().Chave);
@@ -84,7 +159,7 @@ private:
         Folha(QStringLiteral("Total_Avisos"), QString::number(cd.ResumoCriticas.Avisos));
         Folha(QStringLiteral("Total_Pendentes"), QString::number(cd.ResumoCriticas.Pendentes));
         Folha(QStringLiteral("Total_Inibidas"), QString::number(cd.ResumoCriticas.Inibidas));
-        x.writeStartElement(QStringLiteral("Criticas_Inibidas"));
+        x.Abre(QStringLiteral("Criticas_Inibidas"));
         // Without the entity's reference data the list is empty.
         if (ente && ente->Dados && ente->Dados->CriticasInibidas) {
             const TListaCriticaInibida &lista = *ente->Dados->CriticasInibidas;
@@ -93,21 +168,21 @@ private:
                 Folha(QStringLiteral("Critica%1").arg(i), QStringLiteral("%1-%2").arg(c->Num_Crit).arg(c->Num_Cond));
             }
         }
-        x.writeEndElement();
+        x.Fecha();
         const TSistemaOperacional &so = FAmbiente.Sistema;
-        x.writeStartElement(QStringLiteral("SistemaOperacional"));
+        x.Abre(QStringLiteral("SistemaOperacional"));
         Folha(QStringLiteral("WinVersion"), so.Nome);
         Folha(QStringLiteral("Win32Platform"), QString::number(so.Plataforma));
         Folha(QStringLiteral("Win32MajorVersion"), QString::number(so.VersaoMaior));
         Folha(QStringLiteral("Win32MinorVersion"), QString::number(so.VersaoMenor));
         Folha(QStringLiteral("Win32CSDVersion"), so.ServicePack);
-        x.writeEndElement();
-        x.writeEndElement();
+        x.Fecha();
+        x.Fecha();
     }
 
     void EscreveResponsavel(const QString &nome, const TDadosResponsavel &r)
     {
-        x.writeStartElement(nome);
+        x.Abre(nome);
         Folha(QStringLiteral("Nome"), r.Nome());
         Folha(QStringLiteral("CPF"), r.CPF());
         Folha(QStringLiteral("Endereco"), r.Endereco());
@@ -119,16 +194,16 @@ private:
         Folha(QStringLiteral("CEP"), r.CEP());
         Folha(QStringLiteral("Telefone"), r.Telefone());
         Folha(QStringLiteral("Email"), r.Email());
-        x.writeEndElement();
+        x.Fecha();
     }
 
     void Totais(const QString &container, std::initializer_list<std::pair<const char *, TCampoDadosGerais>> campos)
     {
         const TDadosGerais &dg = F.Dados->DadosGerais;
-        x.writeStartElement(container);
+        x.Abre(container);
         for (const auto &[nome, campo] : campos)
             Folha(QString::fromLatin1(nome), FormataValorArquivo(dg.Valor(campo)));
-        x.writeEndElement();
+        x.Fecha();
     }
 
     // The general data, left open for what follows inside it.
@@ -136,7 +211,7 @@ private:
     {
         using C = TCampoDadosGerais;
         const TDadosGerais &dg = F.Dados->DadosGerais;
-        x.writeStartElement(QStringLiteral("Dados_Gerais"));
+        x.Abre(QStringLiteral("Dados_Gerais"));
         Folha(QStringLiteral("UF"), dg.UF().Chave);
         Folha(QStringLiteral("Municipio"), dg.Municipio().Chave);
         Folha(QStringLiteral("Tipo_Declaracao"), comDados ? QStringLiteral("1") : QStringLiteral("2"));
@@ -173,7 +248,7 @@ private:
     void AbreAdministracaoDireta()
     {
         const TDadosAdministracaoDireta &ad = F.Dados->AdministracaoDireta;
-        x.writeStartElement(QStringLiteral("Administracao_Direta"));
+        x.Abre(QStringLiteral("Administracao_Direta"));
         Folha(QStringLiteral("Codigo"), QStringLiteral("1"));
         Folha(QStringLiteral("Nome"), ad.Nome());
         Folha(QStringLiteral("CNPJ"), ad.CNPJ());
@@ -185,8 +260,8 @@ private:
     {
         AbreDadosGerais(false);
         AbreAdministracaoDireta();
-        x.writeEndElement();
-        x.writeEndElement();
+        x.Fecha();
+        x.Fecha();
     }
 
     // Writes the node at `i` and its subtree; returns the index after it.
@@ -198,7 +273,7 @@ private:
         switch (nodo->Tipo()) {
         case TTipoNodo::tnDadosGerais: AbreDadosGerais(true); break;
         case TTipoNodo::tnAdmDireta: AbreAdministracaoDireta(); break;
-        case TTipoNodo::tnAdmIndireta: x.writeStartElement(QStringLiteral("Administracao_Indireta")); break;
+        case TTipoNodo::tnAdmIndireta: x.Abre(QStringLiteral("Administracao_Indireta")); break;
         case TTipoNodo::tnInstituicao: AbreInstituicao(*nodo, nivel); break;
         case TTipoNodo::tnPasta: abriu = AbrePasta(i); break;
         case TTipoNodo::tnDespConsolSubfuncao: EscreveDemonstrativo(); abriu = false; break;
@@ -214,14 +289,14 @@ private:
             j = n == nivel + 1 ? EscreveNodo(j) : j + 1;
         }
         if (abriu)
-            x.writeEndElement();
+            x.Fecha();
         return j;
     }
 
     void AbreInstituicao(const TNodo &nodo, int nivel)
     {
         const auto *inst = dynamic_cast<const TInstituicao *>(&nodo);
-        x.writeStartElement(QStringLiteral("Instituicao"));
+        x.Abre(QStringLiteral("Instituicao"));
         Folha(QStringLiteral("Nivel"), QString::number(nivel));
         Folha(QStringLiteral("Codigo"), QString::number(inst ? inst->Cod_Inst : 0));
         Folha(QStringLiteral("Nome"), nodo.Texto());
@@ -246,7 +321,7 @@ private:
         TPasta *p = FArvore.GetPasta(i);
         if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")))
             return false;
-        x.writeStartElement(QStringLiteral("Pasta"));
+        x.Abre(QStringLiteral("Pasta"));
         Folha(QStringLiteral("Cod_Past"), QString::number(p->Cod_Past));
         Folha(QStringLiteral("Cod_Exib"), p->Cod_Exib());
         Folha(QStringLiteral("Idn_Dire_Indi"), p->Idn_Dire_Indi);
@@ -265,7 +340,7 @@ private:
 
     void EscreveValores(TPasta &p)
     {
-        x.writeStartElement(QStringLiteral("Valores_Planilha"));
+        x.Abre(QStringLiteral("Valores_Planilha"));
         // The display-code "11" rule needs the folder's items.
         p.CarregaListasPlanilha();
         const bool marcada = p.Itens.Count() > 18 && p.Itens.GetItem(18)->Cod_Exib() == QLatin1String("11");
@@ -273,7 +348,7 @@ private:
             for (int k = 0; k < p.Itens.Count(); ++k) {
                 const TItem *item = p.Itens.GetItem(k);
                 const bool onze = item->Cod_Exib() == QLatin1String("11");
-                x.writeStartElement(QStringLiteral("Item"));
+                x.Abre(QStringLiteral("Item"));
                 Folha(QStringLiteral("Cod_Item"), QString::number(item->Cod_Item));
                 for (int c = 0; c < p.Colunas.Count(); ++c) {
                     const QString texto = p.GetItemText(c, k);
@@ -284,15 +359,15 @@ private:
                         valor = QStringLiteral("0");
                     else
                         continue;
-                    x.writeStartElement(QStringLiteral("Coluna"));
+                    x.Abre(QStringLiteral("Coluna"));
                     Folha(QStringLiteral("Cod_Colu"), QString::number(p.Colunas.GetColuna(c)->Cod_Colu));
                     Folha(QStringLiteral("Valor"), valor);
-                    x.writeEndElement();
+                    x.Fecha();
                 }
-                x.writeEndElement();
+                x.Fecha();
             }
         }
-        x.writeEndElement();
+        x.Fecha();
     }
 
     void EscreveDemonstrativo()
@@ -301,7 +376,7 @@ private:
         const TVariantGrid &g = d.Planilha();
         // Rows filled from the folders come first; the user types the rest.
         const int primeiraDigitada = g.FixedRows() + TDadosDemonstrativoFuncaoEducacao::LinhasCalculadas;
-        x.writeStartElement(QStringLiteral("Despesas_Consolidadas_por_Subfuncao"));
+        x.Abre(QStringLiteral("Despesas_Consolidadas_por_Subfuncao"));
         int ordem = 0;
         for (int r = g.FixedRows(); r < g.RowCount() - 1; ++r) {
             bool preenchida = false;
@@ -309,22 +384,22 @@ private:
                 preenchida = !g.Cells(c, r).trimmed().isEmpty();
             if (!preenchida)
                 continue;
-            x.writeStartElement(QStringLiteral("Linha"));
+            x.Abre(QStringLiteral("Linha"));
             Folha(QStringLiteral("Numero_Ordem"), QString::number(ordem++));
             Folha(QStringLiteral("Origem_Dado"), r < primeiraDigitada ? QStringLiteral("C") : QStringLiteral("U"));
             Folha(QStringLiteral("Subfuncao"), g.Cells(0, r));
             Folha(QStringLiteral("Despesa_Empenhada"), ConverteSeparadores(g.Cells(1, r), false));
             Folha(QStringLiteral("Despesa_Liquidada"), ConverteSeparadores(g.Cells(2, r), false));
             Folha(QStringLiteral("Despesa_Paga"), ConverteSeparadores(g.Cells(3, r), false));
-            x.writeEndElement();
+            x.Fecha();
         }
-        x.writeEndElement();
+        x.Fecha();
     }
 
     void EscreveDeclaracaoResponsabilidade()
     {
         const TDadosDeclaracaoResponsabilidade &d = F.Dados->DeclaracaoResponsabilidade;
-        x.writeStartElement(QStringLiteral("Declaracao_Responsabilidade"));
+        x.Abre(QStringLiteral("Declaracao_Responsabilidade"));
         // No choice is written empty, which the reader takes as no choice.
         const int m = d.EsclarecimentoMetodologia();
         Folha(QStringLiteral("Metodologia_Orvak_Igual_TC"),
@@ -334,13 +409,13 @@ private:
         Folha(QStringLiteral("Possui_Decisao_Judicial"), SN(d.DecisaoJudicial()));
         Folha(QStringLiteral("Nota_Rodape_FUNDEB"), d.NotaRodapeFUNDEB().TextoArquivo());
         Folha(QStringLiteral("Nota_Rodape_RREO"), d.NotaRodapeRREO().TextoArquivo());
-        x.writeEndElement();
+        x.Fecha();
     }
 
     void EscreveRemuneracao()
     {
         const std::vector<int> &meses = FConfig.AnoPeriodo->ListaMesesPeriodo;
-        x.writeStartElement(ElementosDeclaracao::Remuneracao);
+        x.Abre(ElementosDeclaracao::Remuneracao);
         auto lista = [this](int mes) -> const TListaRemuneracaoProfissional * {
             return F.CentralDados ? F.CentralDados->GetListaRemuneracoesProfissionais(mes) : nullptr;
         };
@@ -367,20 +442,20 @@ private:
                 }
             Folha(QStringLiteral("Nova_Remuneracao"), texto);
         }
-        x.writeStartElement(QStringLiteral("Total_Geral_Mes"));
+        x.Abre(QStringLiteral("Total_Geral_Mes"));
         for (int mes : meses) {
             const TListaRemuneracaoProfissional *l = lista(mes);
-            x.writeStartElement(QStringLiteral("Linha"));
+            x.Abre(QStringLiteral("Linha"));
             Folha(QStringLiteral("Mes"), QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')));
             Folha(QStringLiteral("Valor_Vencimento"), ValorFixo(l ? l->totalRemuneracao() : TMoeda()));
             Folha(QStringLiteral("Valor_Fundeb_60"), ValorFixo(l ? l->totalVencimento60() : TMoeda()));
             Folha(QStringLiteral("Valor_Fundeb_40"), ValorFixo(l ? l->totalVencimento40() : TMoeda()));
             Folha(QStringLiteral("Valor_Outros"), ValorFixo(l ? l->totalOutros() : TMoeda()));
             Folha(QStringLiteral("Valor_Total"), ValorFixo(l ? l->totalGeral() : TMoeda()));
-            x.writeEndElement();
+            x.Fecha();
         }
-        x.writeEndElement();
-        x.writeEndElement();
+        x.Fecha();
+        x.Fecha();
     }
 
     // Plain decimals with ",", no thousand separator, the shortest form.
@@ -399,7 +474,7 @@ private:
     const TValorIndicadores &FIndicadores;
     const TAmbienteGravacao &FAmbiente;
     TArvore &FArvore;
-    QXmlStreamWriter x;
+    TSaidaXml x;
 };
 
 }  // namespace
