@@ -57,10 +57,11 @@ public:
             Brancos();
             if (p == fim)
                 return true;
-            if (!Comentario() && !Instrucao()) {
+            const TPulo pulo = PulaComentarioOuInstrucao();
+            if (pulo == TPulo::Nada)
                 FErro = QStringLiteral("conteúdo após o elemento raiz");
+            if (pulo != TPulo::Pulou)
                 return Falha(erro);
-            }
         }
     }
 
@@ -124,19 +125,21 @@ private:
         FErro = QStringLiteral("caractere inválido");
         return false;
     }
-    bool Comentario()
+    enum class TPulo { Nada, Pulou, Erro };
+    // Steps over a comment or a processing instruction when one starts here.
+    TPulo PulaComentarioOuInstrucao()
     {
-        if (!Comeca("<!--"))
-            return false;
-        p += 4;
-        return Ate("-->");
-    }
-    bool Instrucao()
-    {
-        if (!Comeca("<?"))
-            return false;
-        p += 2;
-        return Ate("?>");
+        const char *fecho = nullptr;
+        if (Comeca("<!--")) {
+            p += 4;
+            fecho = "-->";
+        } else if (Comeca("<?")) {
+            p += 2;
+            fecho = "?>";
+        } else {
+            return TPulo::Nada;
+        }
+        return Ate(fecho) ? TPulo::Pulou : TPulo::Erro;
     }
     bool Prologo()
     {
@@ -148,15 +151,11 @@ private:
                 FErro = QStringLiteral("declaração de tipo de documento não aceita");
                 return false;
             }
-            if (Comeca("<!--")) {
-                if (!Comentario())
-                    return false;
-            } else if (Comeca("<?")) {
-                if (!Instrucao())
-                    return false;
-            } else {
+            const TPulo pulo = PulaComentarioOuInstrucao();
+            if (pulo == TPulo::Erro)
+                return false;
+            if (pulo == TPulo::Nada)
                 break;
-            }
         }
         if (p == fim || *p != u'<') {
             FErro = QStringLiteral("nenhum elemento");
@@ -321,13 +320,12 @@ private:
                         e.Texto = std::move(texto);
                     return true;
                 }
-                if (Comeca("<!--")) {
-                    if (!Comentario())
-                        return false;
-                } else if (Comeca("<?")) {
-                    if (!Instrucao())
-                        return false;
-                } else if (Comeca("<![CDATA[")) {
+                const TPulo pulo = PulaComentarioOuInstrucao();
+                if (pulo == TPulo::Erro)
+                    return false;
+                if (pulo == TPulo::Pulou)
+                    continue;
+                if (Comeca("<![CDATA[")) {
                     p += 9;
                     const QChar *i = p;
                     if (!Ate("]]>"))

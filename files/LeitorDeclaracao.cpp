@@ -93,12 +93,7 @@ public:
         L.JustificativaSemBalanco = dg.TextoFilho(u"Justificativa_Sem_Balanco").left(4000);
 
         // Everything from the direct administration on, in document order.
-        bool depois = false;
-        for (const TElementoXml &f : dg.Filhos) {
-            depois = depois || f.Nome == u"Administracao_Direta";
-            if (depois)
-                Despacha(f);
-        }
+        DespachaDesde(dg, u"Administracao_Direta");
     }
 
     void Despacha(const TElementoXml &e)
@@ -120,15 +115,17 @@ public:
             Remuneracao(e);
     }
 
-    void DespachaPastas(const TElementoXml &e)
+    // The children from the first one of that name on.
+    void DespachaDesde(const TElementoXml &e, QStringView primeiro)
     {
         bool depois = false;
         for (const TElementoXml &f : e.Filhos) {
-            depois = depois || f.Nome == u"Pasta";
+            depois = depois || f.Nome == primeiro;
             if (depois)
                 Despacha(f);
         }
     }
+    void DespachaPastas(const TElementoXml &e) { DespachaDesde(e, u"Pasta"); }
 
     void AdministracaoDireta(const TElementoXml &e)
     {
