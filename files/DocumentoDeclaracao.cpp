@@ -1,5 +1,7 @@
 #include "files/DocumentoDeclaracao.h"
 
+#include "common/Funcoes.h"
+
 #include <QHash>
 #include <QStringDecoder>
 
@@ -397,6 +399,26 @@ bool LeDocumentoXml(const QByteArray &dados, TElementoXml &raiz, QString &erro)
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool FormaDoArquivo()
+{
+    const TFormatoNumerico &f = FormatoNumerico();
+    return f.SeparadorDecimal == u',' && f.SeparadorMilhar == u'.';
+}
+
+}  // namespace
+
+QString NumeroParaArquivo(const QString &texto)
+{
+    return FormaDoArquivo() ? texto : ConverteSeparadores(texto, false);
+}
+
+QString NumeroDoArquivo(const QString &texto)
+{
+    return FormaDoArquivo() ? texto : ConverteSeparadores(texto, true);
 }
 
 QString TextoXml(const QString &texto)

@@ -54,6 +54,11 @@ struct TElementoXml {
 // deeper than the declaration file ever does or is too large.
 bool LeDocumentoXml(const QByteArray &dados, TElementoXml &raiz, QString &erro);
 
+// A number text between the program's number form and the file's (","
+// decimals, "." thousands); the same text when the two forms agree.
+QString NumeroParaArquivo(const QString &texto);
+QString NumeroDoArquivo(const QString &texto);
+
 // A text as an XML document can carry it: the characters XML 1.0 does not
 // allow (control characters other than tab, CR and LF, lone surrogates,
 // U+FFFE and U+FFFF) are dropped.

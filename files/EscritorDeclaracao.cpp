@@ -14,15 +14,6 @@
 
 namespace {
 
-// A number text of the program's form in the file's form.
-QString FormaArquivo(const QString &texto)
-{
-    const TFormatoNumerico &f = FormatoNumerico();
-    if (f.SeparadorDecimal == u',' && f.SeparadorMilhar == u'.')
-        return texto;
-    return ConverteSeparadores(texto, false);
-}
-
 // The document as text, laid out one element a line with one blank of
 // indent a level; a container without children is written as an empty
 // element.
@@ -139,7 +130,7 @@ public:
 
 private:
     // Money in display form whatever the program's number form.
-    static QString FormataValorArquivo(TMoeda v) { return FormaArquivo(FormataValor(v)); }
+    static QString FormataValorArquivo(TMoeda v) { return NumeroParaArquivo(FormataValor(v)); }
     static QString SN(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 
     void Folha(const QString &nome, const QString &texto) { x.Folha(nome, TextoXml(texto)); }
@@ -365,7 +356,7 @@ private:
                         continue;
                     QString valor;
                     if (!p.GetItemValue(c, k).EhZero())
-                        valor = FormaArquivo(texto.trimmed());
+                        valor = NumeroParaArquivo(texto.trimmed());
                     else if (onze && texto == QLatin1String("0"))
                         valor = QStringLiteral("0");
                     else
@@ -399,9 +390,9 @@ private:
             Folha(QStringLiteral("Numero_Ordem"), QString::number(ordem++));
             Folha(QStringLiteral("Origem_Dado"), r < primeiraDigitada ? QStringLiteral("C") : QStringLiteral("U"));
             Folha(QStringLiteral("Subfuncao"), g.Cells(0, r));
-            Folha(QStringLiteral("Despesa_Empenhada"), FormaArquivo(g.Cells(1, r)));
-            Folha(QStringLiteral("Despesa_Liquidada"), FormaArquivo(g.Cells(2, r)));
-            Folha(QStringLiteral("Despesa_Paga"), FormaArquivo(g.Cells(3, r)));
+            Folha(QStringLiteral("Despesa_Empenhada"), NumeroParaArquivo(g.Cells(1, r)));
+            Folha(QStringLiteral("Despesa_Liquidada"), NumeroParaArquivo(g.Cells(2, r)));
+            Folha(QStringLiteral("Despesa_Paga"), NumeroParaArquivo(g.Cells(3, r)));
             x.Fecha();
         }
         x.Fecha();

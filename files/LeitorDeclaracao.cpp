@@ -260,7 +260,7 @@ private:
 
 std::optional<QString> ValorArquivo(const QString &Texto)
 {
-    const QString t = ConverteSeparadores(Texto.trimmed(), true);
+    const QString t = NumeroDoArquivo(Texto.trimmed());
     try {
         ConverteTextoValor(t);
     } catch (const EConversao &) {
