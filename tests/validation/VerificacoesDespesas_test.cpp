@@ -434,6 +434,22 @@ TEST_F(TChecagens, Rule542AgainstThePreviousPeriodsStatement)
     EXPECT_EQ(Avalia(542, 1).Status, S::csOk);
 }
 
+TEST_F(TChecagens, AMissingPreviousDeclarationEndsTheRun)
+{
+    Prepara(2);
+    arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[1].SubFuncao = QStringLiteral("Erro");
+    dados.DemonstrativoFuncaoEducacao.InicializaLista(TDadosDemonstrativoFuncaoEducacao::RotulosPadrao());
+    dados.DemonstrativoFuncaoEducacao.Limpa();
+    try {
+        controle->Execute(&arvore, valores.get());
+        ADD_FAILURE() << "the run went on";
+    } catch (const EVerificacaoInterrompida &e) {
+        EXPECT_EQ(e.Mensagem(), T("Para a verificação da crítica é necessário que arquivo “xml” do período anterior, "
+                                  "esteja presente no Diretório de Instalação do Orvak"));
+    }
+    EXPECT_FALSE(controle->EmExecucao());
+}
+
 // ---------------------------------------------------------------------------
 // Computed values and indicators
 
@@ -482,6 +498,33 @@ TEST_F(TChecagens, Rule628LevelsOfTheSalaryEducationShare)
     EXPECT_EQ(Avalia(628, 2).Status, S::csOk) << "no enrolment at the five levels";
     Margem(628, 1, "0.8");
     EXPECT_EQ(Avalia(628, 1).Status, S::csAviso) << "nothing spent of 1000";
+}
+
+TEST_F(TChecagens, Rule638LevelsUnderTheLevelFolders)
+{
+    Poe(Consolidada("R"), "41721350200", "RR", "1000");
+    Matriculas().Num_Matr_363 = 4;
+    TCritica c = Avalia(638, 2);
+    EXPECT_EQ(c.Status, S::csAviso) << "enrolments at 363 and nothing spent below its folder";
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(982));
+    Poe(Pasta(1110), "34600000000", "DE", "50");  // a level-6 child of the "363" folder
+    EXPECT_EQ(Avalia(638, 2).Status, S::csOk);
+    Poe(Consolidada("R"), "41721350200", "RR", "0");
+    Poe(Pasta(1110), "34600000000", "DE", "0");
+    EXPECT_EQ(Avalia(638, 2).Status, S::csOk) << "nothing received";
+}
+
+TEST_F(TChecagens, Rule648FundebExpenseAgainstItsReceipts)
+{
+    const QString rr = QStringLiteral("RR");
+    valores->Poe(98, rr, M("600"));
+    valores->Poe(99, rr, M("300"));
+    valores->Poe(100, rr, M("50"));
+    Item("3", "50");
+    valores->Poe(118, QStringLiteral("DE"), M("1000"));
+    EXPECT_EQ(Avalia(648, 1).Status, S::csOk) << "expense equal to the receipts";
+    valores->Poe(118, QStringLiteral("DE"), M("1000.01"));
+    EXPECT_EQ(Avalia(648, 1).Status, S::csAviso);
 }
 
 TEST_F(TChecagens, TransferTargetsLandOnTheFoldersExpenseTotal)
