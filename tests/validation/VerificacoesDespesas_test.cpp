@@ -270,6 +270,114 @@ TEST_F(TChecagens, Rules501To507ExpensePerPupil)
     EXPECT_EQ(Avalia(501, 1).Status, S::csOk);
 }
 
+TEST_F(TChecagens, Rules501To507EveryLevel)
+{
+    struct Caso {
+        int regra, total, porAluno, id;
+        int TMatriculasNivel::*matriculas;
+    } casos[] = {
+        {501, 1, 2, 269, &TMatriculasNivel::Num_Matr_361}, {502, 1, 2, 270, &TMatriculasNivel::Num_Matr_362},
+        {503, 1, 2, 271, &TMatriculasNivel::Num_Matr_363}, {504, 1, 2, 272, &TMatriculasNivel::Num_Matr_364},
+        {505, 1, 3, 267, &TMatriculasNivel::Num_Matr_365_1}, {505, 2, 4, 268, &TMatriculasNivel::Num_Matr_365_2},
+        {506, 1, 2, 274, &TMatriculasNivel::Num_Matr_366}, {507, 1, 2, 273, &TMatriculasNivel::Num_Matr_367},
+    };
+    const QString dl = QStringLiteral("DL");
+    for (const Caso &k : casos) {
+        Matriculas() = TMatriculasNivel();
+        Matriculas().*k.matriculas = 2;
+        Referencia(k.regra, k.total, "100");
+        Referencia(k.regra, k.porAluno, "150");
+        const auto avalia = [&](int cond, const char *despesa) {
+            valores->Poe(k.id, dl, M(despesa));
+            return Avalia(k.regra, cond);
+        };
+        const TCritica baixa = avalia(k.total, "199.99");
+        EXPECT_EQ(baixa.Status, S::csAviso) << k.regra << "." << k.total;
+        EXPECT_TRUE(baixa.Texto.contains(QStringLiteral(" 2 alunos"))) << baixa.Texto.toStdString();
+        EXPECT_EQ(avalia(k.total, "200").Status, S::csOk) << k.regra;
+        EXPECT_EQ(avalia(k.porAluno, "300.01").Status, S::csAviso) << k.regra << "." << k.porAluno;
+        EXPECT_EQ(avalia(k.porAluno, "300").Status, S::csOk) << k.regra;
+        valores->Poe(k.id, dl, M("0"));
+    }
+}
+
+TEST_F(TChecagens, ExpenseAccountRules)
+{
+    // 525: FUNDEB day care.
+    EXPECT_EQ(Avalia(525, 1).Status, S::csOk);
+    Poe(Pasta(33), "34600000000", "DP", "1");
+    TCritica c = Avalia(525, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(33));
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("34000000000")) << "the first non-zero cell: the total above the account";
+    EXPECT_EQ(c.TargetFocus.Coluna, QStringLiteral("DP"));
+    // 526: the Federal District's own folder.
+    EXPECT_EQ(Avalia(526, 1).Status, S::csOk);
+    Poe(Pasta(1171), "34600000000", "DE", "1");
+    c = Avalia(526, 1);
+    EXPECT_EQ(c.Status, S::csPendente);
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("34600000000")) << "the last non-zero cell";
+    arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = 53;
+    EXPECT_EQ(Avalia(526, 1).Status, S::csOk);
+    EXPECT_EQ(Avalia(525, 1).Status, S::csOk);
+    arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = 35;
+    // 531: employer's contributions against pay.
+    Margem(531, 1, "0.5");
+    Poe(Pasta(11), "33190130000", "DE", "100");
+    Poe(Pasta(11), "33190110000", "DE", "199.99");
+    c = Avalia(531, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(11));
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("33190130000"));
+    Poe(Pasta(11), "33190110000", "DE", "200");
+    EXPECT_EQ(Avalia(531, 1).Status, S::csOk);
+    Margem(531, 2, "0.6");
+    EXPECT_EQ(Avalia(531, 2).Status, S::csAviso) << "100 below 200 x 0.6";
+    // 532: temporary teachers against all temporary staff.
+    Margem(532, 1, "0.5");
+    Poe(Pasta(11), "33190041500", "DE", "50");  // its parent 33190040000 sums it
+    c = Avalia(532, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("33190041500"));
+    Margem(532, 1, "1");
+    EXPECT_EQ(Avalia(532, 1).Status, S::csOk);
+    // 533: contributions that do not count.
+    EXPECT_EQ(Avalia(533, 1).Status, S::csOk);
+    Poe(Pasta(31), "33350430102", "DE", "10");
+    c = Avalia(533, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(31));
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("33350430102"));
+    // 541: food against the programme's revenue.
+    Margem(541, 1, "1.1");
+    Poe(Consolidada("R"), "41721350300", "RR", "100");
+    Poe(Pasta(11), "33390394100", "DE", "110");
+    EXPECT_EQ(Avalia(541, 1).Status, S::csOk);
+    Poe(Pasta(11), "33390394100", "DE", "110.01");
+    c = Avalia(541, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("33390394100"));
+    // 540: no part of the program names its accounts.
+    EXPECT_EQ(Avalia(540, 1).Status, S::csOk);
+}
+
+TEST_F(TChecagens, Rules535And536EnrolmentBalance)
+{
+    Matriculas().Num_Matr_361 = 100;
+    Matriculas().Num_Matr_365 = 10;
+    Margem(535, 1, "0.5");
+    TCritica c = Avalia(535, 1);
+    EXPECT_EQ(c.Status, S::csAviso) << "no more spent on primary than on early childhood";
+    EXPECT_FALSE(c.Clicavel);
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(2));
+    EXPECT_TRUE(c.TargetFocus.Item.isEmpty());
+    EXPECT_EQ(Avalia(536, 1).Status, S::csOk) << "fewer pupils in early childhood";
+    Poe(Pasta(11), "34600000000", "DE", "10");
+    EXPECT_EQ(Avalia(535, 1).Status, S::csOk);
+    Matriculas().Num_Matr_365 = 0;
+    EXPECT_EQ(Avalia(536, 1).Status, S::csOk);
+}
+
 TEST_F(TChecagens, Rule505SplitsDayCareAndPreSchool)
 {
     const QString dl = QStringLiteral("DL");
@@ -468,6 +576,66 @@ TEST_F(TChecagens, Rule640IndicatorRanges)
             EXPECT_EQ(c.TargetFocus.TargetType, TTargetType::ttNenhum);
         }
     }
+}
+
+TEST_F(TChecagens, Rules650To654Indicators)
+{
+    const QString dl = QStringLiteral("DL");  // the indicators' column outside the last period
+    struct Caso {
+        int regra, cond, id;
+        const char *margem, *indicador;
+        bool falha;
+    } casos[] = {
+        {650, 1, 132, "60", "59.9999", true}, {650, 1, 132, "60", "60", false},
+        {650, 2, 132, "60", "-0.01", true},   {650, 2, 132, "60", "0", false},
+        {651, 1, 133, "40", "40.0001", true}, {651, 1, 133, "40", "40", false},
+        {651, 1, 133, "40", "-0.0001", true}, {654, 1, 219, "5", "5.0001", true},
+        {654, 1, 219, "5", "5", false},       {654, 1, 219, "5", "-1", true},
+    };
+    for (const Caso &k : casos) {
+        Margem(k.regra, k.cond, k.margem);
+        valores->Poe(k.id, dl, M(k.indicador));
+        const TCritica c = Avalia(k.regra, k.cond);
+        EXPECT_EQ(c.Falhou(), k.falha) << k.regra << "." << k.cond << " " << k.indicador;
+        EXPECT_EQ(c.TargetFocus.TargetType, TTargetType::ttNenhum);
+        valores->Poe(k.id, dl, M("0"));
+    }
+}
+
+TEST_F(TChecagens, Rule710AdjustmentsAgainstTheConciliatedBalance)
+{
+    const char *linhas[][2] = {{"SE", "1721"}, {"SE", "1722"}, {"FB", "1711"}, {"FB", "1712"},
+                               {"SE", "1723"}, {"SE", "1724"}, {"FB", "1713"}, {"FB", "1714"}};
+    for (int cond = 1; cond <= 8; ++cond) {
+        const QString coluna = QString::fromLatin1(linhas[cond - 1][0]);
+        Margem(710, cond, "1");
+        Item(linhas[cond - 1][1], "10");
+        valores->Poe(187, coluna, M("9.99"));
+        const TCritica c = Avalia(710, cond);
+        EXPECT_EQ(c.Status, S::csAviso) << cond;
+        EXPECT_EQ(c.TargetFocus.Item, QString::fromLatin1(linhas[cond - 1][1]));
+        valores->Poe(187, coluna, M("10"));
+        EXPECT_EQ(Avalia(710, cond).Status, S::csOk) << cond;
+        Item(linhas[cond - 1][1], "0");
+    }
+}
+
+TEST_F(TChecagens, Rules629And631TransfersSpentBySubfunction)
+{
+    Poe(Consolidada("R"), "41721350400", "RR", "100");
+    Matriculas().Num_Matr_366 = 3;
+    TCritica c = Avalia(629, 2);
+    EXPECT_EQ(c.Status, S::csAviso) << "youth and adult pupils and nothing in folder 1131";
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(931));
+    Poe(Pasta(1131), "34600000000", "DE", "1");
+    EXPECT_EQ(Avalia(629, 2).Status, S::csOk);
+    Margem(631, 1, "0.8");
+    Poe(Consolidada("R"), "41721350500", "RR", "100");
+    c = Avalia(631, 1);
+    EXPECT_EQ(c.Status, S::csAviso);
+    EXPECT_EQ(c.TargetFocus.Nodo, Nodo(992));
+    Poe(Pasta(1141), "34600000000", "DE", "80");
+    EXPECT_EQ(Avalia(631, 1).Status, S::csOk);
 }
 
 TEST_F(TChecagens, Rule660CountsTheWarningsOfTheRun)
