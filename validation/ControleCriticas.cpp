@@ -261,6 +261,13 @@ int TControleCriticas::PeriodoConfigurado() const
     return FArvore ? FArvore->PeriodoConfigurado() : 0;
 }
 
+int TControleCriticas::AnoConfigurado() const
+{
+    if (ConfiguracaoSistema && ConfiguracaoSistema->AnoPeriodo)
+        return ConfiguracaoSistema->AnoPeriodo->Ano();
+    return FArvore ? FArvore->Num_Ano() : 0;
+}
+
 QString TControleCriticas::ObtemColunaDespesa() const
 {
     const bool ultimo = ConfiguracaoSistema && ConfiguracaoSistema->AnoPeriodo

@@ -11,9 +11,7 @@ using V = TControleCriticas::TVerificacao;
 
 int Ano(const TControleCriticas &c)
 {
-    if (c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo)
-        return c.ConfiguracaoSistema->AnoPeriodo->Ano();
-    return c.Arvore() ? c.Arvore()->Num_Ano() : 0;
+    return c.AnoConfigurado();
 }
 
 TMoeda RR(const TControleCriticas &c, const char *conta)
