@@ -279,6 +279,7 @@ void ExportaCriticasRemuneracao(const QString &Arquivo, const TCriticasRemunerac
         texto += LinhaCsv({l[0], l[1], l[2], l[3]}) + QStringLiteral("\r\n");
     QSaveFile f(Arquivo);
     const QByteArray dados = ParaCodePage(texto);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
+    // Unbuffered, so that a short write (a full disk) is seen here.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(dados) != dados.size() || !f.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(Arquivo, f.errorString()));
 }
