@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -118,15 +118,8 @@ TfrmCriticas::TfrmCriticas(QWidget *AOwner, TControleCriticas &ControleCriticas)
     connect(FImprimir, &QPushButton::clicked, this, Protegido([this] { Imprimir(); }));
     connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (const QKeySequence &t : {QKeySequence(Qt::CTRL | Qt::Key_Tab)}) {
-        auto *a = new QShortcut(t, this);
-        connect(a, &QShortcut::activated, this, [this] { MudaAba(1); });
-    }
-    for (const QKeySequence &t :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}) {
-        auto *a = new QShortcut(t, this);
-        connect(a, &QShortcut::activated, this, [this] { MudaAba(-1); });
-    }
+    // The keys are previewed before any control of the dialog takes them.
+    qApp->installEventFilter(this);
 
     ImprimeRelatorio = [this](const TGruposCriticas &grupos, const QString &municipio, const QString &uf, int ano) {
         TfrmRelCriticas::Execute(grupos, municipio, uf, ano, false, this);
@@ -275,6 +268,25 @@ void TfrmCriticas::AtualizaLeituras()
         if (TPainelCriticas *painel = Painel(p))
             for (int i = 0; i < painel->Count(); ++i)
                 painel->GetQuadro(i)->AtualizaLeitura();
+}
+
+bool TfrmCriticas::eventFilter(QObject *objeto, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !objeto->isWidgetType()
+        || static_cast<QWidget *>(objeto)->window() != this)
+        return QDialog::eventFilter(objeto, event);
+    const auto *tecla = static_cast<QKeyEvent *>(event);
+    const bool ctrl = tecla->modifiers() & Qt::ControlModifier;
+    if (ctrl && (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)) {
+        const bool volta = tecla->key() == Qt::Key_Backtab || (tecla->modifiers() & Qt::ShiftModifier);
+        MudaAba(volta ? -1 : 1);
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, event);
 }
 
 void TfrmCriticas::showEvent(QShowEvent *event)

@@ -71,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *event) override;
 
 private:
     void MostraCriticas();
