@@ -124,6 +124,9 @@ TEST_F(TGruposTeste, ReportPdfShowsGroupsTotalsAndFindings)
     const TRelatorio r = GeraRelatorioCriticas(
         MontaDadosRelCriticas(controle.GruposCriticas(), QStringLiteral("Sabará"), QStringLiteral("MG"), 2020));
     EXPECT_EQ(r.Titulo(), QStringLiteral("Relatório de Críticas do Orvak"));
+    // A copy to look at, when ORVAK_CAPTURAS names a folder.
+    if (const QString pasta = qEnvironmentVariable("ORVAK_CAPTURAS"); !pasta.isEmpty())
+        r.SalvaPdf(pasta + QStringLiteral("/relatorio_criticas.pdf"));
     ASSERT_EQ(r.PageCount(), 2);
     const auto paginas = TextoPaginas(r);
     ASSERT_EQ(paginas.size(), 2u);
