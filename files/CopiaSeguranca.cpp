@@ -48,6 +48,7 @@ std::optional<TCabecalhoDeclaracao> LeCabecalhoDeclaracao(const QString &Arquivo
     bool primeiroFilho = true;
     bool noCabecalho = false;
     bool cabecalhoLido = false;
+    bool emDadosGerais = false;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -60,6 +61,10 @@ std::optional<TCabecalhoDeclaracao> LeCabecalhoDeclaracao(const QString &Arquivo
                 if (primeiroFilho && !noCabecalho)
                     return falha(QStringLiteral("não tem o cabeçalho da declaração"));
                 primeiroFilho = false;
+                emDadosGerais = nome == u"Dados_Gerais";
+            } else if (profundidade == 3 && emDadosGerais && nome == u"Declaracao_Retificadora") {
+                c.Declaracao_Retificadora = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                --profundidade;
             } else if (profundidade == 3 && noCabecalho) {
                 const QString campo = nome.toString();
                 QString *alvo = campo == u"Cod_Muni"      ? &c.Cod_Muni
@@ -210,6 +215,24 @@ bool Copia(const QString &origem, const QString &destino)
     return CopiaArquivo(origem, destino, false);
 }
 
+// Whether an existing target is replaced, asking while the mode says so;
+// `Cancelado` when the user cancelled.
+bool Substitui(TModoSubstituicao &modo, IDialogosCopiaSeguranca &dialogos, const QString &pergunta, bool &Cancelado)
+{
+    Cancelado = false;
+    if (modo != TModoSubstituicao::Perguntar)
+        return modo == TModoSubstituicao::Todos;
+    switch (dialogos.PerguntaSubstituicao(pergunta)) {
+    case TRespostaSubstituicao::rsSim: return true;
+    case TRespostaSubstituicao::rsNao: return false;
+    case TRespostaSubstituicao::rsNaoParaTodos: modo = TModoSubstituicao::Nenhum; return false;
+    case TRespostaSubstituicao::rsSimParaTodos: modo = TModoSubstituicao::Todos; return true;
+    case TRespostaSubstituicao::rsCancelar: break;
+    }
+    Cancelado = true;
+    return false;
+}
+
 QString Lista(const QStringList &nomes)
 {
     return nomes.join(QStringLiteral(", "));
@@ -249,31 +272,21 @@ void CriaCopiaSeguranca(const TAnoPeriodo &AnoPeriodo, const QString &DirOrigem,
         const QString alvo = destino + a.Nome;
         const QFileInfo info(alvo);
         if (info.exists() || info.isSymLink()) {
-            if (modo == TModoSubstituicao::Nenhum)
-                continue;
-            if (modo == TModoSubstituicao::Perguntar) {
-                const TRespostaSubstituicao r =
-                    Dialogos.PerguntaSubstituicao(QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(alvo));
-                if (r == TRespostaSubstituicao::rsCancelar) {
-                    QStringList naoRestaurados;
-                    for (auto it = substituidos.rbegin(); it != substituidos.rend(); ++it)
-                        if (!CopiaArquivo(it->Copia, it->Alvo, false))
-                            naoRestaurados << it->Alvo;
-                    MostraMensagem(QStringLiteral("A cópia dos arquivos foi cancelada."), TTipoDialogo::mtAviso);
-                    if (!naoRestaurados.isEmpty())
-                        MostraMensagemErro(QStringLiteral("Não foi possível devolver o conteúdo anterior do(s) seguinte(s) "
-                                                          "arquivo(s): %1. A cópia anterior está em \"%2\".")
-                                               .arg(Lista(naoRestaurados), guardados.Libera()));
-                    return;
-                }
-                if (r == TRespostaSubstituicao::rsNao)
+            bool cancelado = false;
+            if (!Substitui(modo, Dialogos, QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(alvo),
+                           cancelado)) {
+                if (!cancelado)
                     continue;
-                if (r == TRespostaSubstituicao::rsNaoParaTodos) {
-                    modo = TModoSubstituicao::Nenhum;
-                    continue;
-                }
-                if (r == TRespostaSubstituicao::rsSimParaTodos)
-                    modo = TModoSubstituicao::Todos;
+                QStringList naoRestaurados;
+                for (auto it = substituidos.rbegin(); it != substituidos.rend(); ++it)
+                    if (!CopiaArquivo(it->Copia, it->Alvo, false))
+                        naoRestaurados << it->Alvo;
+                MostraMensagem(QStringLiteral("A cópia dos arquivos foi cancelada."), TTipoDialogo::mtAviso);
+                if (!naoRestaurados.isEmpty())
+                    MostraMensagemErro(QStringLiteral("Não foi possível devolver o conteúdo anterior do(s) seguinte(s) "
+                                                      "arquivo(s): %1. A cópia anterior está em \"%2\".")
+                                           .arg(Lista(naoRestaurados), guardados.Libera()));
+                return;
             }
             // The old target is kept aside first; without that copy it is not replaced.
             const QString guarda = guardados.Valido()
@@ -328,25 +341,14 @@ bool RestauraCopiaSeguranca(const TAnoPeriodo &AnoPeriodo, const QString &DirDes
             destino + ObtemNomeArquivoDeclaracao(a.Codigo.toInt(), a.Ano.toInt(), a.Periodo.toInt());
         const QFileInfo info(alvo);
         if (info.exists() || info.isSymLink()) {
-            if (modo == TModoSubstituicao::Nenhum)
-                continue;
-            if (modo == TModoSubstituicao::Perguntar) {
-                const TRespostaSubstituicao r = Dialogos.PerguntaSubstituicao(
-                    QStringLiteral("Já existe um arquivo de \"%1\". Deseja substituí-lo?").arg(a.Dono));
-                if (r == TRespostaSubstituicao::rsCancelar) {
-                    MostraMensagem(
-                        QStringLiteral("A restauração de um ou mais arquivos de cópia de segurança foi cancelada."),
-                        TTipoDialogo::mtAviso);
-                    break;
-                }
-                if (r == TRespostaSubstituicao::rsNao)
+            bool cancelado = false;
+            if (!Substitui(modo, Dialogos,
+                           QStringLiteral("Já existe um arquivo de \"%1\". Deseja substituí-lo?").arg(a.Dono), cancelado)) {
+                if (!cancelado)
                     continue;
-                if (r == TRespostaSubstituicao::rsNaoParaTodos) {
-                    modo = TModoSubstituicao::Nenhum;
-                    continue;
-                }
-                if (r == TRespostaSubstituicao::rsSimParaTodos)
-                    modo = TModoSubstituicao::Todos;
+                MostraMensagem(QStringLiteral("A restauração de um ou mais arquivos de cópia de segurança foi cancelada."),
+                               TTipoDialogo::mtAviso);
+                break;
             }
         }
         if (Copia(a.Caminho(), alvo))

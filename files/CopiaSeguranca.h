@@ -16,6 +16,7 @@ struct TCabecalhoDeclaracao {
     QString Num_Ano;
     QString Num_Peri;
     QString VersaoOrvak;
+    QString Declaracao_Retificadora;  // of "Dados_Gerais"
 };
 // Reads a whole declaration file and gives its header; nothing, with the
 // reason in `Motivo`, when the file is not well-formed XML or is not this

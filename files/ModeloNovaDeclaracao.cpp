@@ -4,11 +4,9 @@
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Utils.h"
+#include "files/CopiaSeguranca.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 TModeloNovaDeclaracao::TModeloNovaDeclaracao(QString DirArquivosXML, const TAnoPeriodo &AnoPeriodo)
     : FDir(std::move(DirArquivosXML)), FAnoOrvak(AnoPeriodo.Ano()), FTipo(AnoPeriodo.Tipo)
@@ -61,41 +59,6 @@ int TModeloNovaDeclaracao::BimestreSeguinte(const QString &Dir, int CodMuni, int
     return seguinte;
 }
 
-std::optional<QString> TModeloNovaDeclaracao::LeDeclaracaoRetificadora(const QString &Arquivo, QString *Motivo)
-{
-    auto falha = [Motivo](const QString &m) -> std::optional<QString> {
-        if (Motivo)
-            *Motivo = m;
-        return std::nullopt;
-    };
-    QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return falha(QStringLiteral("não pode ser lido (%1)").arg(f.errorString()));
-    QXmlStreamReader xml(&f);
-    QString valor;
-    int profundidade = 0;
-    bool emDadosGerais = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++profundidade;
-            if (profundidade == 1 && xml.name() != u"Orvak")
-                return falha(QStringLiteral("não é um arquivo de declaração"));
-            if (profundidade == 2)
-                emDadosGerais = xml.name() == u"Dados_Gerais";
-            else if (profundidade == 3 && emDadosGerais && xml.name() == u"Declaracao_Retificadora") {
-                valor = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                --profundidade;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --profundidade;
-        }
-    }
-    if (xml.hasError())
-        return falha(QStringLiteral("não é um XML válido (linha %1: %2)").arg(xml.lineNumber()).arg(xml.errorString()));
-    return valor;
-}
-
 QString TModeloNovaDeclaracao::AvisoRetificacao(const QString &Dir, int CodMuni, int Ano, int Periodo)
 {
     const QString dir = Dir.isEmpty() || Dir.endsWith(u'/') ? Dir : Dir + u'/';
@@ -105,12 +68,12 @@ QString TModeloNovaDeclaracao::AvisoRetificacao(const QString &Dir, int CodMuni,
         if (!QFileInfo::exists(arquivo))
             continue;
         QString motivo;
-        const auto valor = LeDeclaracaoRetificadora(arquivo, &motivo);
-        if (!valor) {
+        const auto cabecalho = LeCabecalhoDeclaracao(arquivo, &motivo);
+        if (!cabecalho) {
             RegistraLog(QStringLiteral("Arquivo \"%1\" ignorado na busca de retificações: %2.").arg(arquivo, motivo));
             continue;
         }
-        if (valor->trimmed() == u"S")
+        if (cabecalho->Declaracao_Retificadora.trimmed() == u"S")
             retificado = b;
     }
     if (retificado == 0 || Periodo <= retificado + 1)

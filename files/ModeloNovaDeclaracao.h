@@ -3,7 +3,6 @@
 #include "common/Tipos.h"
 
 #include <QString>
-#include <optional>
 
 // The choices of the new-declaration dialog and their checks: the kind of
 // declaration, the state and municipality, and the bimester, which is the one
@@ -36,9 +35,6 @@ public:
     // The warning of a rectified earlier bimester for the chosen one; empty
     // when there is none. Unreadable files are skipped with a log line.
     static QString AvisoRetificacao(const QString &Dir, int CodMuni, int Ano, int Periodo);
-    // The text of "Declaracao_Retificadora" in a file's general data; nothing
-    // when the file cannot be read as a declaration.
-    static std::optional<QString> LeDeclaracaoRetificadora(const QString &Arquivo, QString *Motivo = nullptr);
 
     // What OK found.
     enum class TResultadoOk { roAceito, roFaltaUF, roFaltaMunicipio, roFaltaPeriodo, roTodosBimestres, roRecusado };

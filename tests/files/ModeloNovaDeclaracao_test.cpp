@@ -2,6 +2,7 @@
 
 #include "common/Interacao.h"
 #include "common/Utils.h"
+#include "files/CopiaSeguranca.h"
 #include "files/ModeloIncorporacao.h"
 
 #include "support/DeclaracaoTeste.h"
@@ -149,7 +150,9 @@ TEST_F(NovaDeclaracaoTeste, RectifiedEarlierBimesterWarnsOnlyWhenMoreThanOneAfte
 TEST_F(NovaDeclaracaoTeste, DamagedFileNeverBlocksCreating)
 {
     Bimestres({1, 2}, 1);
-    ASSERT_TRUE(Grava(dir.filePath(QStringLiteral("M317130_2020_3.xml")), "<Orvak><Dados_Gerais><Declaracao_Ret"));
+    // Cut inside its general data.
+    const QByteArray inteiro = Xml(317130, QStringLiteral("Sabará"), QStringLiteral("MG"), 2020, 3, QStringLiteral("2.0.0.25"), QStringLiteral("S"));
+    ASSERT_TRUE(Grava(dir.filePath(QStringLiteral("M317130_2020_3.xml")), inteiro.left(inteiro.indexOf("<Declaracao_Retificadora>") + 26)));
     // The damaged file still holds its bimester's name: the next one is 4.
     TModeloNovaDeclaracao m = Escolhido();
     EXPECT_EQ(m.PeriodoSelecionado(), 4);
@@ -158,7 +161,7 @@ TEST_F(NovaDeclaracaoTeste, DamagedFileNeverBlocksCreating)
     EXPECT_EQ(interacao.Registros().back().Texto,
               QStringLiteral(" Existe retificação para o 1º Bimestre. \r\nOs periodos posteriores deverão ser retificados!"));
     QString motivo;
-    EXPECT_FALSE(TModeloNovaDeclaracao::LeDeclaracaoRetificadora(dir.filePath(QStringLiteral("M317130_2020_3.xml")), &motivo));
+    EXPECT_FALSE(LeCabecalhoDeclaracao(dir.filePath(QStringLiteral("M317130_2020_3.xml")), &motivo));
     EXPECT_TRUE(motivo.startsWith(QStringLiteral("não é um XML válido"))) << motivo.toStdString();
 }
 

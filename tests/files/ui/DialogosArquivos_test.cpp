@@ -6,6 +6,7 @@
 #include "common/Utils.h"
 
 #include "support/DeclaracaoTeste.h"
+#include "common/ui/support/Captura.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,15 +26,6 @@
 using namespace DeclaracaoTeste;
 
 namespace {
-
-void Captura(QWidget *janela, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("ORVAK_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    janela->grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
 
 // Runs `acao` once the dialog is shown modally.
 void QuandoVisivel(QDialog *d, std::function<void()> acao)

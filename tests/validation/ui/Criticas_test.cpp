@@ -14,6 +14,7 @@
 
 #include "support/Mensagens.h"
 #include "support/Modal.h"
+#include "common/ui/support/Captura.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,15 +135,6 @@ struct CriticasTeste : ::testing::Test {
         return r;
     }
 };
-
-void Captura(QWidget *janela, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("ORVAK_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    janela->grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
 
 TfrmCritica *Quadro(TfrmCriticas &f, int aba, int indice)
 {

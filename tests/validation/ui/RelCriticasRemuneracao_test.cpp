@@ -4,6 +4,7 @@
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "model/cArvore.h"
+#include "common/ui/support/Captura.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,15 +40,6 @@ struct RemuneracaoTeste : ::testing::Test {
         arvore.ConfiguracaoDeclaracao().ListaCriticasRemuneracao = &lista;
     }
 };
-
-void Captura(QWidget *janela, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("ORVAK_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    janela->grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
 
 }  // namespace
 
