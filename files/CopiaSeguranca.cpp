@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +193,11 @@ std::vector<TArquivo> TSelecaoArquivos::Escolhidos() const
 
 bool MesmoCaminho(const QString &A, const QString &B)
 {
+    // The same file or folder on the same device (a link, a bind mount, a hard link).
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(A).constData(), &a) == 0 && ::stat(QFile::encodeName(B).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     const auto forma = [](const QString &p) {
         const QFileInfo fi(p);
         const QString canonico = fi.canonicalFilePath();

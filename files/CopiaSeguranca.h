@@ -87,8 +87,8 @@ public:
     virtual TRespostaSubstituicao PerguntaSubstituicao(const QString &Mensagem) = 0;
 };
 
-// Whether the two paths name the same file or folder (links and "." parts
-// resolved); a path that does not exist is compared in its clean form.
+// Whether the two paths name the same file or folder: the same device and
+// inode when both exist (links, bind mounts, "." parts), else the clean form.
 bool MesmoCaminho(const QString &A, const QString &B);
 
 // Copies declaration files of the declarations folder to a chosen folder.

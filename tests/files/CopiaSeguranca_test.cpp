@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace DeclaracaoTeste;
 
@@ -232,6 +233,14 @@ TEST_F(CopiaSegurancaTeste, BackUpRefusesTheSameFolderReachedAnotherWay)
     }
     EXPECT_EQ(Le(declaracoes + QStringLiteral("M317130_2020_1.xml")), antes);
     EXPECT_TRUE(MesmoCaminho(link + QStringLiteral("/M317130_2020_1.xml"), declaracoes + QStringLiteral("M317130_2020_1.xml")));
+    // A hard link is the same file too; a copy is not.
+    const QString duro = destino + QStringLiteral("duro.xml");
+    ASSERT_EQ(::link(QFile::encodeName(declaracoes + QStringLiteral("M317130_2020_1.xml")).constData(),
+                     QFile::encodeName(duro).constData()),
+              0);
+    EXPECT_TRUE(MesmoCaminho(duro, declaracoes + QStringLiteral("M317130_2020_1.xml")));
+    EXPECT_FALSE(MesmoCaminho(declaracoes + QStringLiteral("M317130_2020_2.xml"), declaracoes + QStringLiteral("M317130_2020_1.xml")));
+    EXPECT_FALSE(MesmoCaminho(destino + QStringLiteral("falta.xml"), declaracoes + QStringLiteral("falta.xml")));
 }
 
 TEST_F(CopiaSegurancaTeste, BackUpToAFolderThatCannotBeWrittenSaysWhatFailed)

@@ -183,3 +183,24 @@ TEST(ModeloIncorporacao, OnlyTheTickedPartsAreMerged)
                 && t.PastaDeclaracaoResponsabilidade);
     EXPECT_FALSE(t.DadosGerais || t.InstAdmDireta || t.PastaRemuneracaoProfissional);
 }
+
+TEST_F(NovaDeclaracaoTeste, AnnualEditionAsksBeforeReplacingItsOneFile)
+{
+    Bimestres({1});
+    TModeloNovaDeclaracao m(dir.path(), TAnoPeriodo(2020, 1, QStringLiteral("A")));
+    EXPECT_FALSE(m.PeriodoVisivel());
+    m.SetUF(31, QStringLiteral("Minas Gerais"));
+    m.SetMunicipio(317130, QStringLiteral("Sabará"));
+    interacao.Responde(TResultadoModal::mrSim);
+    interacao.Responde(TResultadoModal::mrNao);
+    EXPECT_EQ(m.Confirma(), TModeloNovaDeclaracao::TResultadoOk::roRecusado);
+    EXPECT_EQ(interacao.Textos().value(1), QStringLiteral("Já existe um arquivo referente a Sabará. Deseja continuar?"));
+    EXPECT_EQ(m.CodigoUF(), 0);
+    m.SetUF(31, QStringLiteral("Minas Gerais"));
+    m.SetMunicipio(317130, QStringLiteral("Sabará"));
+    interacao.Responde(TResultadoModal::mrSim);
+    interacao.Responde(TResultadoModal::mrSim);
+    ASSERT_EQ(m.Confirma(), TModeloNovaDeclaracao::TResultadoOk::roAceito);
+    EXPECT_EQ(m.Periodo(), 1);
+    EXPECT_EQ(m.Tipo(), QStringLiteral("A"));
+}
