@@ -13,6 +13,7 @@
 
 class TPasta;
 class TValoresCalculados_Mun;
+class TDadosDeclaracao;
 
 // The fully filled sample declaration: the tree of the sample store's folders
 // (direct administration and one institution), every entry folder and the
@@ -48,6 +49,11 @@ public:
     std::unique_ptr<TValoresCalculados_Mun> Valores();
     std::unique_ptr<TOrcamentoMemoria> Orcamento() const;
 
+    // The entry pages as the municipality's staff fills them: the four
+    // persons in charge, the consolidated administration, the totals of the
+    // general data, the rectifying choice and the responsibility statement.
+    void PreencheDadosDeclaracao(TDadosDeclaracao &Dados) const;
+
     // The folder with that code (the direct administration's first), or null.
     TPasta *Pasta(int Cod_Past) const;
     // Every folder of the tree, in node order.
@@ -61,4 +67,5 @@ private:
     // The numeric cells of the six tables of a folder of type "I".
     static void PreencheTabelas(TPasta &Pasta);
     void Consolida();
+    void AjustaReceitaFundeb();
 };
