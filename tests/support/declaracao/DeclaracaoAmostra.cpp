@@ -59,7 +59,7 @@ qint64 FatorNivel(const TPasta &p)
         {QStringLiteral("361"), 350}, {QStringLiteral("362"), 70}, {QStringLiteral("363"), 45},
         {QStringLiteral("364"), 20},  {QStringLiteral("366"), 10}, {QStringLiteral("367"), 17},
     };
-    const qint64 fonte = p.Idn_Clas() == QLatin1String("I") ? 225 : p.Idn_Clas() == QLatin1String("F") ? 50 : 100;
+    const qint64 fonte = p.Idn_Clas() == QLatin1String("I") ? 250 : p.Idn_Clas() == QLatin1String("F") ? 50 : 100;
     return fatores.value(p.Cod_Exib(), 100) * fonte / 100;
 }
 
@@ -71,20 +71,24 @@ constexpr qint64 Escala = 40;
 // percent: the FUNDEB deductions are a fifth of the transfer they come from,
 // the employer's
 // contributions are about a fifth of the pay, the deductions of the FUNDEB
-// staff pay a small part of it, food bought outside the nutrition folder a
-// small part of the material.
+// staff pay a small part of it, the contributions to entities a small part
+// of the material; food is bought only in the nutrition folder.
 struct TContaDerivada {
     const char *Conta;
     std::array<const char *, 6> Bases;
     qint64 Percentual;
+    std::array<const char *, 2> Menos = {};
 };
 const TContaDerivada ContasDerivadas[] = {
+    {"49721010500", {"41721010500", "41931040000", "41913080000"}, 20, {"49111201000", "41911080000"}},
     {"49721010200", {"41721010210"}, 20}, {"49721360000", {"41721360000"}, 20}, {"49722010100", {"41722010100"}, 20},
     {"49722010200", {"41722010200"}, 20}, {"49722010400", {"41722010400"}, 20},
     {"331901300001", {"331901100001"}, 21}, {"331911300001", {"331901100001"}, 4},
     {"331901300002", {"331901100002"}, 21}, {"331911300002", {"331901100002"}, 4},
     {"331909900001", {"331901100001"}, 3}, {"331909900002", {"331901100002"}, 3},
-    {"33390300700", {"33390300002"}, 5}, {"33390394100", {"33390300002"}, 5},
+    {"33190130000", {"33190110000"}, 21}, {"33191130000", {"33190110000"}, 4},
+    {"33350430103", {"33390300002"}, 20},
+    {"33390300700", {"33390300002"}, 0}, {"33390394100", {"33390300002"}, 0},
 };
 
 // Accounts a plausible municipality leaves empty: revenue only the city
@@ -109,6 +113,8 @@ bool ContaVazia(const QString &codigo, bool indireta)
     return soDireta.contains(codigo) || codigo.startsWith(QLatin1String("4172135"))
         || codigo.startsWith(QLatin1String("4176102")) || codigo.startsWith(QLatin1String("4172101"))
         || codigo.startsWith(QLatin1String("4172201")) || codigo.startsWith(QLatin1String("41724"))
+        || codigo == QLatin1String("41721360000") || codigo == QLatin1String("41931040000")
+        || codigo == QLatin1String("49111201000")
         || codigo.startsWith(QLatin1String("4972"));
 }
 
@@ -174,9 +180,6 @@ TDeclaracaoAmostra::TDeclaracaoAmostra(int Periodo, TPreenchimento Preenchimento
     TDadosEnteFederado &d = *ente.Dados;
     d.Matriculas = {13850, 1240, 310, 95, 8120, 3480, 4640, 540, 385};
     d.Populacao = TMoeda::DeInteiro(170533);
-    d.ValorSaldoExercicioAnterior = TMoeda::DeUnidades(1234567891);
-    d.ValorSaldoExercicioAnteriorFUNDEB = TMoeda::DeUnidades(456789012);
-    d.ValorSaldoExercicioAnteriorProprio = TMoeda::DeUnidades(777888999);
 
     Arvore.Inicializa(2020, Periodo, QStringLiteral("M"));
     Arvore.InicializaPastas();
@@ -193,6 +196,7 @@ TDeclaracaoAmostra::TDeclaracaoAmostra(int Periodo, TPreenchimento Preenchimento
         Consolida();
         AjustaReceitaFundeb();
         Consolida();
+        AjustaRepasses();
     }
 
     // The general-data totals follow the consolidated folders.
@@ -286,6 +290,11 @@ TMoeda TDeclaracaoAmostra::ValorCelula(const TPasta &Pasta, int IndiceItem, cons
                 break;
             else if (const int base = IndiceConta(Pasta, QString::fromLatin1(conta)); base >= 0)
                 soma += ValorCelula(Pasta, base, ClasseColuna).Unidades();
+        for (const char *conta : d.Menos)
+            if (!conta)
+                break;
+            else if (const int base = IndiceConta(Pasta, QString::fromLatin1(conta)); base >= 0)
+                soma -= ValorCelula(Pasta, base, ClasseColuna).Unidades();
         return TMoeda::DeUnidades(soma / 100 * d.Percentual);
     }
     const qint64 semente = qint64(Pasta.Cod_Past) * 7919 + qint64(item->Cod_Item) * 104729;
@@ -338,6 +347,68 @@ void TDeclaracaoAmostra::AjustaReceitaFundeb()
         if (!receita->CelulaInibida(c, k))
             receita->SetItemValue(
                 c, k, FormataValor(TMoeda::DeUnidades(despesa / 98 * FatorColuna(receita->Colunas.GetColuna(c)->Idn_Clas))));
+}
+
+void TDeclaracaoAmostra::AjustaRepasses()
+{
+    // Folder 99 of the direct administration passes on exactly the revenue
+    // each transfer account stands for.
+    const TPasta *rc = Arvore.GetPastaConsolidada(QStringLiteral("R"));
+    TPasta *p99 = nullptr;
+    for (TPasta *p : Pastas())
+        if (EhTipo(*p, "E") && p->Idn_Desp_Rece == QLatin1String("D") && p->Cod_Exib() == QLatin1String("99")) {
+            p99 = p;
+            break;
+        }
+    if (!rc || !p99)
+        return;
+    const auto rr = [rc](const char *conta) {
+        const int k = IndiceConta(*rc, QString::fromLatin1(conta));
+        return k < 0 ? qint64(0) : rc->GetItemValue(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), k).Unidades();
+    };
+    const std::pair<const char *, qint64> repasses[] = {
+        {"33340810001", rr("41113020100") + rr("41911420000") + rr("41913150000") + rr("41931150000") - rr("49111302000")},
+        {"33340810002", rr("41112050000") + rr("41911410000") + rr("41913140000") + rr("41931140000") - rr("49111205000")},
+        {"33340810003", rr("41721011200")},
+    };
+    for (const auto &[conta, valor] : repasses) {
+        const int k = IndiceConta(*p99, QString::fromLatin1(conta));
+        if (k < 0)
+            continue;
+        for (int c = 0; c < p99->Colunas.Count(); ++c) {
+            const QString classe = p99->Colunas.GetColuna(c)->Idn_Clas;
+            if (!p99->CelulaInibida(c, k))
+                p99->SetItemValue(c, k, FormataValor(TMoeda::DeUnidades(classe == QLatin1String("DE") ? valor : valor / 100 * FatorColuna(classe))));
+        }
+    }
+
+    // The complementary information agrees with the previous year's closing
+    // figures on record: the balances of FUNDEB and of the city's own
+    // resources, the whole balance, and the education-salary balance, which
+    // is what was paid and kept.
+    TPasta *n = nullptr;
+    for (TPasta *p : Pastas())
+        if (EhTipo(*p, "N")) {
+            n = p;
+            break;
+        }
+    if (!n)
+        return;
+    const int ou = n->Colunas.GetIndexOfIdnClas(QStringLiteral("OU"));
+    const auto item = [n, ou](const char *codigo) {
+        const int k = n->Itens.GetIndexOfCodExib(QString::fromLatin1(codigo));
+        return k < 0 || ou < 0 ? TMoeda() : n->GetItemValue(ou, k);
+    };
+    const auto define = [n, ou](const char *codigo, TMoeda valor) {
+        const int k = n->Itens.GetIndexOfCodExib(QString::fromLatin1(codigo));
+        if (k >= 0 && ou >= 0 && !n->CelulaInibida(ou, k))
+            n->SetItemValue(ou, k, FormataValor(valor));
+    };
+    define("1651", item("1652") + item("1653"));
+    TDadosEnteFederado &d = *Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
+    d.ValorSaldoExercicioAnteriorFUNDEB = item("421") + item("14");
+    d.ValorSaldoExercicioAnteriorProprio = item("422") + item("15");
+    d.ValorSaldoExercicioAnterior = item("11");
 }
 
 void TDeclaracaoAmostra::PreencheTabelas(TPasta &Pasta)

@@ -68,4 +68,5 @@ private:
     static void PreencheTabelas(TPasta &Pasta);
     void Consolida();
     void AjustaReceitaFundeb();
+    void AjustaRepasses();
 };
