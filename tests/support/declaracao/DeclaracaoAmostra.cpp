@@ -382,10 +382,12 @@ void TDeclaracaoAmostra::AjustaRepasses()
         }
     }
 
-    // The complementary information agrees with the previous year's closing
-    // figures on record: the balances of FUNDEB and of the city's own
-    // resources, the whole balance, and the education-salary balance, which
-    // is what was paid and kept.
+    // The complementary information of a city whose accounts close: no
+    // Union complementation, no commitments without cash, FUNDEB's inflow
+    // is its transfer, the unpaid commitments are carried as payables, the
+    // FUNDEB surplus spent is the balance carried, the education-salary
+    // flows fit its resources, and the previous year's balances on record
+    // are those the city typed.
     TPasta *n = nullptr;
     for (TPasta *p : Pastas())
         if (EhTipo(*p, "N")) {
@@ -404,6 +406,56 @@ void TDeclaracaoAmostra::AjustaRepasses()
         if (k >= 0 && ou >= 0 && !n->CelulaInibida(ou, k))
             n->SetItemValue(ou, k, FormataValor(valor));
     };
+    const auto parte = [](TMoeda v, qint64 percentual) { return TMoeda::DeUnidades(v.Unidades() / 10000 * percentual * 100); };
+    // Commitments less payments of the FUNDEB folders and of the city's own
+    // primary and early-childhood folders, the retired staff left out.
+    const auto aPagar = [this](auto aceita) {
+        TMoeda s;
+        for (int i = 0; i < Arvore.Count(); ++i) {
+            const TPasta *p = Arvore.GetPasta(i);
+            if (!p || Arvore.TemFilho(i) || !EhTipo(*p, "E") || p->Idn_Desp_Rece != QLatin1String("D") || p->Cod_Grup != 3
+                || p->Cod_Exib() == QLatin1String("306") || !aceita(*p) || !p->Planilha())
+                continue;
+            for (const char *coluna : {"DE", "DP"}) {
+                const int c = p->Colunas.GetIndexOfIdnClas(QLatin1String(coluna));
+                const int a = p->Acumuladores.GetIndexOfCodAcum(3);
+                if (c < 0 || a < 0)
+                    continue;
+                TMoeda v = p->GetAcumuladorValue(c, a);
+                for (const char *conta : {"33190010000", "33190030000"}) {
+                    std::vector<int> k;
+                    if (p->Itens.GetIndexesOfCodExib(QString::fromLatin1(conta), k))
+                        for (int x : k)
+                            v -= p->GetItemValue(c, x);
+                }
+                s += coluna[1] == 'E' ? v : TMoeda() - v;
+            }
+        }
+        return s;
+    };
+    const int kFundeb = rc ? IndiceConta(*rc, QStringLiteral("41724010000")) : -1;
+    define("1", TMoeda());
+    define("31", TMoeda());
+    define("32", TMoeda());
+    if (kFundeb >= 0)
+        define("12", rc->GetItemValue(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), kFundeb));
+    define("431", aPagar([](const TPasta &p) { return p.Idn_Clas() == QLatin1String("F"); }));
+    define("432", aPagar([](const TPasta &p) {
+               return p.Idn_Clas() == QLatin1String("I") && (p.Cod_Subf == QLatin1String("361") || p.Cod_Subf == QLatin1String("365"));
+           }) - item("2"));
+    define("6", parte(item("5"), 50));
+    // The education-salary quota of the year, a quarter of it carried from
+    // the year before, four fifths spent.
+    const int kCota = rc ? IndiceConta(*rc, QStringLiteral("41721350100")) : -1;
+    const TMoeda cota = kCota >= 0 ? rc->GetItemValue(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), kCota) : TMoeda();
+    define("161", parte(cota, 25));
+    define("162", cota);
+    define("81", parte(item("161"), 60));
+    define("82", item("161") - item("81"));
+    const TMoeda recursosSE = item("161") + item("162");
+    define("163", parte(recursosSE, 2));
+    define("164", parte(recursosSE, 80));
+    define("1653", parte(recursosSE, 10));
     define("1651", item("1652") + item("1653"));
     TDadosEnteFederado &d = *Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
     d.ValorSaldoExercicioAnteriorFUNDEB = item("421") + item("14");
