@@ -7,6 +7,7 @@
 #include "model/cPasta.h"
 #include "common/VariantGrid.h"
 #include "model/cPlanilhaTexto.h"
+#include "model/cRemuneracaoProfissional.h"
 #include "model/cTabelasInfComp.h"
 
 #include <array>
@@ -434,6 +435,12 @@ void TDeclaracaoAmostra::AjustaRepasses()
         return s;
     };
     const int kFundeb = rc ? IndiceConta(*rc, QStringLiteral("41724010000")) : -1;
+    // The previous year's closing balances the city typed, as the store's
+    // table of the municipality records them: the whole, FUNDEB's and the
+    // city's own.
+    define("11", TMoeda::DeUnidades(84123305700));
+    define("14", TMoeda::DeUnidades(29800000000) - item("421"));
+    define("15", TMoeda::DeUnidades(54323305700) - item("422"));
     define("1", TMoeda());
     define("31", TMoeda());
     define("32", TMoeda());
@@ -458,6 +465,23 @@ void TDeclaracaoAmostra::AjustaRepasses()
     define("1653", parte(recursosSE, 10));
     define("1651", item("1652") + item("1653"));
     TDadosEnteFederado &d = *Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
+    // The inactive staff cost a little less in the years before.
+    TMoeda inativos;
+    for (int i = 0; i < Arvore.Count(); ++i) {
+        const TPasta *p = Arvore.GetPasta(i);
+        if (!p || !EhTipo(*p, "E") || p->Idn_Desp_Rece != QLatin1String("D") || p->Cod_Grup != 3 || !p->Planilha())
+            continue;
+        const int c = p->Colunas.GetIndexOfIdnClas(QStringLiteral("DE"));
+        for (const char *conta : {"33190010000", "33190030000"}) {
+            std::vector<int> k;
+            if (c >= 0 && p->Itens.GetIndexesOfCodExib(QString::fromLatin1(conta), k))
+                for (int x : k)
+                    inativos += p->GetItemValue(c, x);
+        }
+    }
+    d.ValorDespesaInativosExercAnt_1 = TMoeda::DeInteiro(inativos.Unidades() / TMoeda::Escala * 90 / 100);
+    d.ValorDespesaInativosExercAnt_2 = TMoeda::DeInteiro(inativos.Unidades() / TMoeda::Escala * 95 / 100);
+    d.ValorDespesaInativosExercAnt_3 = TMoeda::DeInteiro(inativos.Unidades() / TMoeda::Escala * 85 / 100);
     d.ValorSaldoExercicioAnteriorFUNDEB = item("421") + item("14");
     d.ValorSaldoExercicioAnteriorProprio = item("422") + item("15");
     d.ValorSaldoExercicioAnterior = item("11");
@@ -554,6 +578,43 @@ void TDeclaracaoAmostra::PreencheDadosDeclaracao(TDadosDeclaracao &Dados) const
     adm.SetEmail(QStringLiteral("prefeitura@braganca.sp.gov.br"));
 
     Dados.DeclaracaoResponsabilidade.SetEsclarecimentoMetodologia(TDadosDeclaracaoResponsabilidade::MetodologiaIgual);
+}
+
+std::unique_ptr<TCentralDados> TDeclaracaoAmostra::CentralDados()
+{
+    auto central = std::make_unique<TCentralDados>(&Arvore);
+    const auto soma = [this](std::initializer_list<const char *> contas) {
+        TMoeda s;
+        for (int i = 0; i < Arvore.Count(); ++i) {
+            const TPasta *p = Arvore.GetPasta(i);
+            if (!p || Arvore.TemFilho(i) || !EhTipo(*p, "E") || p->Idn_Desp_Rece != QLatin1String("D") || p->Cod_Grup != 3
+                || p->Idn_Clas() != QLatin1String("F") || p->Cod_Exib() == QLatin1String("306") || !p->Planilha())
+                continue;
+            const int c = p->Colunas.GetIndexOfIdnClas(QStringLiteral("DL"));
+            for (const char *conta : contas) {
+                std::vector<int> k;
+                if (c >= 0 && p->Itens.GetIndexesOfCodExib(QString::fromLatin1(conta), k))
+                    for (int x : k)
+                        s += p->GetItemValue(c, x);
+            }
+        }
+        return s;
+    };
+    const TMoeda h = soma({"331000000001"}), t = soma({"33100000000"});
+    const TMoeda f6 = soma({"331900100001", "331900300001", "331900415001", "331901300001", "331910415001", "331911300001"});
+    const TMoeda t6 = soma({"33190010000", "33190030000", "33190041500", "33190130000", "33191041500", "33191130000"});
+    const qint64 total60 = (h - f6).Unidades(), total40 = ((t - h) - (t6 - f6)).Unidades();
+    TControlListaRemuneracaoProfissional &lista = *central->ListaRemuneracoesProfissionais();
+    for (int mes = 1; mes <= 12; ++mes) {
+        // Even months; December takes the remainder of the division.
+        const auto parte = [mes](qint64 v) { return TMoeda::DeUnidades(mes < 12 ? v / 12 : v - v / 12 * 11); };
+        TListaRemuneracaoProfissional &m = *lista.GetItemList(mes);
+        m.SetTotalVencimento60(parte(total60));
+        m.SetTotalVencimento40(parte(total40));
+        m.SetTotalRemuneracao(parte(total60 + total40));
+        m.SetTotalGeral(parte(total60 + total40));
+    }
+    return central;
 }
 
 std::unique_ptr<TOrcamentoMemoria> TDeclaracaoAmostra::Orcamento() const

@@ -14,6 +14,7 @@
 class TPasta;
 class TValoresCalculados_Mun;
 class TDadosDeclaracao;
+class TCentralDados;
 
 // The fully filled sample declaration: the tree of the sample store's folders
 // (direct administration and one institution), every entry folder and the
@@ -53,6 +54,10 @@ public:
     // persons in charge, the consolidated administration, the totals of the
     // general data, the rectifying choice and the responsibility statement.
     void PreencheDadosDeclaracao(TDadosDeclaracao &Dados) const;
+
+    // The staff pay of the year as monthly totals: what the FUNDEB folders
+    // pay their active professionals, the 60% and the 40% parts.
+    std::unique_ptr<TCentralDados> CentralDados();
 
     // The folder with that code (the direct administration's first), or null.
     TPasta *Pasta(int Cod_Past) const;
