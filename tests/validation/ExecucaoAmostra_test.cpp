@@ -7,6 +7,8 @@
 #include "model/cArvore.h"
 #include "model/cPasta.h"
 #include "model/cRemuneracaoProfissional.h"
+#include "store/DataGeral.h"
+#include "store/Metadados.h"
 #include "table/FonteTabela.h"
 #include "table/TabelaDados.h"
 #include "validation/UClsControleLeituraCriticas.h"
@@ -233,4 +235,53 @@ TEST(ExecucaoAmostra, EachDeliberateFaultGivesItsFinding)
         EXPECT_EQ(c->Status, f.Status) << f.Nome << ": " << Descreve(e.Falhas()).toStdString();
         EXPECT_TRUE(c->Texto.startsWith(QString::fromUtf8(f.Texto))) << f.Nome << ": " << c->Texto.toStdString();
     }
+}
+
+// The store beside the program holds the sample city's reference figures,
+// and its suppressed rules touch other cities and an earlier year only.
+TEST(ExecucaoAmostra, TheStoresReferenceFiguresAreTheSamples)
+{
+    TControleMetadados metadados(QStringLiteral(ORVAK_PROGRAM_DIR "/Metadados_Mun_2020"));
+    metadados.Testa(2020, 6, QStringLiteral("M"));
+    TdtmGeral geral;
+    geral.SetControleMetadados(&metadados);
+    geral.cdsUF.Open();
+    geral.cdsParametro.Open();
+    TEnteFederado ente;
+    ente.Cod_UF = TDeclaracaoAmostra::Cod_UF;
+    ente.Sig_UF = QStringLiteral("SP");
+    ente.Cod_Muni = TDeclaracaoAmostra::Cod_Muni;
+    geral.CarregaDadosEnteFederado(TAnoPeriodo(2020, 6, QStringLiteral("B")), ente);
+    const TDadosEnteFederado &loja = *ente.Dados;
+
+    TDeclaracaoAmostra amostra(6);
+    const TDadosEnteFederado &d = *amostra.Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
+    EXPECT_EQ(loja.Populacao, d.Populacao);
+    for (auto campo : {&TDadosEnteFederado::ValorFPM, &TDadosEnteFederado::ValorITR, &TDadosEnteFederado::ValorLC,
+                       &TDadosEnteFederado::ValorFundeb, &TDadosEnteFederado::ValorComplementacaoFundeb,
+                       &TDadosEnteFederado::ValorICMS, &TDadosEnteFederado::ValorCIDE,
+                       &TDadosEnteFederado::ValorIPIExportacao, &TDadosEnteFederado::ValorRoyaltiesPetroleo,
+                       &TDadosEnteFederado::ValorDespesaInativosExercAnt_1, &TDadosEnteFederado::ValorDespesaInativosExercAnt_2,
+                       &TDadosEnteFederado::ValorDespesaInativosExercAnt_3, &TDadosEnteFederado::ValorSaldoExercicioAnterior})
+        EXPECT_EQ((loja.*campo).Texto(2), (d.*campo).Texto(2));
+    for (auto campo : {&TRepassesBrux::Val_KELM, &TRepassesBrux::Val_TRUV, &TRepassesBrux::Val_GRAVI, &TRepassesBrux::Val_QIX,
+                       &TRepassesBrux::Val_Prog_Lumeria, &TRepassesBrux::Val_Cota_Ferrana, &TRepassesBrux::Val_Outr_Prog,
+                       &TRepassesBrux::Val_Form_Prof_Dravel, &TRepassesBrux::Val_Esco_Qual_Dravel,
+                       &TRepassesBrux::Val_NOVITA, &TRepassesBrux::Val_Sendora})
+        EXPECT_EQ((loja.RepassesBrux.*campo).Texto(2), (d.RepassesBrux.*campo).Texto(2));
+    EXPECT_EQ(loja.Matriculas.Num_Matr_361, d.Matriculas.Num_Matr_361);
+    EXPECT_EQ(loja.Matriculas.Num_Matr_362, d.Matriculas.Num_Matr_362);
+    EXPECT_EQ(loja.Matriculas.Num_Matr_365_1, d.Matriculas.Num_Matr_365_1);
+    EXPECT_EQ(loja.Matriculas.Num_Matr_367, d.Matriculas.Num_Matr_367);
+    ASSERT_TRUE(loja.CriticasInibidas);
+    EXPECT_EQ(loja.CriticasInibidas->Count(), 0);
+
+    TEnteFederado vicosa;
+    vicosa.Cod_UF = 31;
+    vicosa.Sig_UF = QStringLiteral("MG");
+    vicosa.Cod_Muni = 317130;
+    geral.CarregaDadosEnteFederado(TAnoPeriodo(2020, 1, QStringLiteral("B")), vicosa);
+    ASSERT_TRUE(vicosa.Dados->CriticasInibidas);
+    EXPECT_TRUE(vicosa.Dados->CriticasInibidas->Inibida(530, 1));
+    EXPECT_FALSE(vicosa.Dados->CriticasInibidas->Inibida(635, 1));
 }
