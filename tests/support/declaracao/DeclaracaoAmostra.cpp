@@ -435,35 +435,41 @@ void TDeclaracaoAmostra::AjustaRepasses()
         return s;
     };
     const int kFundeb = rc ? IndiceConta(*rc, QStringLiteral("41724010000")) : -1;
-    // The previous year's closing balances the city typed, as the store's
-    // table of the municipality records them: the whole, FUNDEB's and the
-    // city's own.
+    // What the program writes from the municipality's row of the store's
+    // reference table: the previous year's balances (the whole, FUNDEB's,
+    // the city's own), FUNDEB's 5% carried, the education-salary balance
+    // and what of it was applied.
     define("11", TMoeda::DeUnidades(84123305700));
-    define("14", TMoeda::DeUnidades(29800000000) - item("421"));
-    define("15", TMoeda::DeUnidades(54323305700) - item("422"));
+    define("411", TMoeda::DeUnidades(29800000000));
+    define("412", TMoeda::DeUnidades(54323305700));
+    define("51", TMoeda::DeUnidades(29800000000));
+    define("52", TMoeda());
+    define("161", TMoeda::DeUnidades(318723000));
+    define("1651", TMoeda::DeUnidades(160000000));
+    // What the city types: the same balances split by where they stand.
+    define("14", item("411") - item("421"));
+    define("15", item("412") - item("422"));
     define("1", TMoeda());
     define("31", TMoeda());
     define("32", TMoeda());
     if (kFundeb >= 0)
         define("12", rc->GetItemValue(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), kFundeb));
-    define("431", aPagar([](const TPasta &p) { return p.Idn_Clas() == QLatin1String("F"); }));
-    define("432", aPagar([](const TPasta &p) {
-               return p.Idn_Clas() == QLatin1String("I") && (p.Cod_Subf == QLatin1String("361") || p.Cod_Subf == QLatin1String("365"));
-           }) - item("2"));
     define("6", parte(item("5"), 50));
-    // The education-salary quota of the year, a quarter of it carried from
-    // the year before, four fifths spent.
+    // The education-salary quota of the year; the balance carried is the
+    // FUNDEB surplus spent, three fifths of the resources paid.
     const int kCota = rc ? IndiceConta(*rc, QStringLiteral("41721350100")) : -1;
     const TMoeda cota = kCota >= 0 ? rc->GetItemValue(rc->Colunas.GetIndexOfIdnClas(QStringLiteral("RR")), kCota) : TMoeda();
-    define("161", parte(cota, 25));
     define("162", cota);
     define("81", parte(item("161"), 60));
     define("82", item("161") - item("81"));
     const TMoeda recursosSE = item("161") + item("162");
     define("163", parte(recursosSE, 2));
-    define("164", parte(recursosSE, 80));
-    define("1653", parte(recursosSE, 10));
-    define("1651", item("1652") + item("1653"));
+    define("164", parte(recursosSE, 60));
+    define("1653", item("1651") - item("1652"));
+    define("431", aPagar([](const TPasta &p) { return p.Idn_Clas() == QLatin1String("F"); }));
+    define("432", aPagar([](const TPasta &p) {
+               return p.Idn_Clas() == QLatin1String("I") && (p.Cod_Subf == QLatin1String("361") || p.Cod_Subf == QLatin1String("365"));
+           }) - item("2"));
     TDadosEnteFederado &d = *Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
     // The inactive staff cost a little less in the years before.
     TMoeda inativos;
