@@ -22,7 +22,12 @@ class TCentralDados;
 // consolidated folders consolidated from them, the six tables of the type-"I"
 // folders, the entity's reference data
 // (Bragança Paulista, SP), its budget rows and the general-data totals.
-// Values depend only on the folder, the account and the column.
+// A typed value depends only on the folder, the account and the column, or
+// follows another account of the folder (a deduction, a contribution); the
+// figures that close the accounts (the FUNDEB transfer, folder 99, the
+// complementary information, the reference values and the general-data
+// totals) follow the filled folders, so that the sample passes the checks
+// a plausible city's declaration passes.
 class TDeclaracaoAmostra {
 public:
     enum class TPreenchimento {
@@ -72,6 +77,8 @@ private:
     // The numeric cells of the six tables of a folder of type "I".
     static void PreencheTabelas(TPasta &Pasta);
     void Consolida();
+    // The FUNDEB transfer from the fund's expense.
     void AjustaReceitaFundeb();
+    // Folder 99, the complementary information and the balances on record.
     void AjustaRepasses();
 };
