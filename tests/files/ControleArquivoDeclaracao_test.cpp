@@ -360,8 +360,16 @@ TEST(ControleArquivoDeclaracao, TheFullyFilledSampleDeclarationRoundTrips)
     EXPECT_EQ(dadosLidos.Instituicoes.Count(), 1);
     // Without the previous bimester's file the statement of the earlier period is marked missing.
     EXPECT_EQ(arvore.ConfiguracaoDeclaracao().ConsolidadoAnterior[1].SubFuncao, QStringLiteral("Erro"));
-    // The statement's computed rows come from the folders, as before every save.
+    // The statement's computed rows come from the folders, and the
+    // complementary information gets its two sums of unpaid commitments, as
+    // before every save.
     dadosLidos.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(arvore);
+    for (int i = 0; i < arvore.Count(); ++i)
+        if (TPasta *p = arvore.GetPasta(i); p && p->Idn_Tipo_Past() == QLatin1String("N"))
+            if (const TPasta *q = amostra.Pasta(p->Cod_Past)) {
+                p->InicializaSomatoriosDespesas(q->SomaDifEmpePagoProprias(), q->SomaDifEmpePagoFundeb());
+                p->AtualizarSomatoriosInfCompl(QString());
+            }
     const QString outro = dir.filePath(QStringLiteral("relido.xml"));
     leitor.SalvaArquivo(outro, indicadores);
     if (Le(outro) != escrito) {

@@ -466,10 +466,14 @@ void TDeclaracaoAmostra::AjustaRepasses()
     define("163", parte(recursosSE, 2));
     define("164", parte(recursosSE, 60));
     define("1653", item("1651") - item("1652"));
-    define("431", aPagar([](const TPasta &p) { return p.Idn_Clas() == QLatin1String("F"); }));
-    define("432", aPagar([](const TPasta &p) {
-               return p.Idn_Clas() == QLatin1String("I") && (p.Cod_Subf == QLatin1String("361") || p.Cod_Subf == QLatin1String("365"));
-           }) - item("2"));
+    // The main window gives the folder the year's commitments less payments
+    // of the two sources; its formulas then make "431", "432" and "43".
+    n->InicializaSomatoriosDespesas(aPagar([](const TPasta &p) {
+                                        return p.Idn_Clas() == QLatin1String("I")
+                                            && (p.Cod_Subf == QLatin1String("361") || p.Cod_Subf == QLatin1String("365"));
+                                    }),
+                                    aPagar([](const TPasta &p) { return p.Idn_Clas() == QLatin1String("F"); }));
+    n->AtualizarSomatoriosInfCompl(QString());
     TDadosEnteFederado &d = *Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados;
     // The inactive staff cost a little less in the years before.
     TMoeda inativos;
