@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QTextDocument;
+class TItensRelatorio;
+class TModeloRelatorio;
+
+// Page geometry of the statements: A4 portrait at a fixed 96 units per
+// inch, 10 mm margins, so the same data breaks pages the same way on every
+// machine whatever its screen.
+namespace PaginaRelatorio {
+constexpr int Resolucao = 96;
+// Prepares a laid-out document of the filled template: the report fonts
+// (EErro when missing), the page size, no remote or outside resources.
+std::unique_ptr<QTextDocument> Documento(const TModeloRelatorio &Modelo);
+}  // namespace PaginaRelatorio
+
+// Fills a statement template with its items and writes it as PDF into the
+// declarations folder.
+class TGeraPDF {
+public:
+    // "RREO_" (or "RREO_FUNDEB_" for "FUNDEB") + Tipo + "_" + entity + "_" +
+    // period + "_" + year + ".pdf".
+    static QString NomeArquivo(const QString &tipoArquivo, const QString &Tipo, int CodigoEnt, int Num_Peri,
+                               int Num_Ano);
+    // The declarations folder of a year.
+    static QString DiretorioDeclaracoes(int Num_Ano);
+
+    // Reads the template (never writes it), fills it, renders it and writes
+    // the PDF into `Diretorio` (the declarations folder of the year when
+    // empty) through a save-and-rename, so an older file of the name stays
+    // whole when anything fails. Returns the bare file name. Every failure
+    // raises EErro with the reason.
+    QString Execute(const QString &ArquivoRelatorio, const QString &Tipo, int Num_Peri, int Num_Ano, int CodigoEnt,
+                    const TItensRelatorio &Itens, const QString &tipoArquivo, const QString &Diretorio = {},
+                    const QString &ArquivoLog = {}, bool Silent = true);
+
+    // Renders a filled template into a PDF file; EErro on failure.
+    static void GeraArquivoPDF(const TModeloRelatorio &Modelo, const QString &ArquivoPDF, const QString &Titulo);
+};
