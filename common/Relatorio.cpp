@@ -3,10 +3,12 @@
 #include "common/Excecoes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <algorithm>
 
 TRelatorio::TRelatorio(QString titulo, QPageLayout::Orientation orientacao)
     : FTitulo(std::move(titulo)),
@@ -107,6 +109,9 @@ void TRelatorio::Desenha(QPainter &painter, int indice, const QRectF &alvo) cons
     if (indice < 0 || indice >= PageCount())
         return;
     const QSizeF pagina = TamanhoPagina();
+    // the sheet keeps its proportions: fitted whole and centred in the target
+    const double escala = std::min(alvo.width() / pagina.width(), alvo.height() / pagina.height());
+    const QPointF origem = alvo.center() - QPointF(pagina.width() * escala, pagina.height() * escala) / 2;
     painter.save();
     // a page records only what its painting changed from a fresh painter;
     // the rest must not come from the target (a widget paints in its own colours)
@@ -117,16 +122,38 @@ void TRelatorio::Desenha(QPainter &painter, int indice, const QRectF &alvo) cons
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setOpacity(1);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.translate(alvo.topLeft());
-    painter.scale(alvo.width() / pagina.width(), alvo.height() / pagina.height());
+    painter.translate(origem);
+    painter.scale(escala, escala);
     painter.setClipRect(QRectF(QPointF(0, 0), pagina));
+    // a picture replayed on a device scales itself by the device's resolution
+    // over its own; the scale above already holds that, so it is taken back
+    if (const QPaintDevice *dispositivo = painter.device()) {
+        if (dispositivo->logicalDpiX() > 0 && dispositivo->logicalDpiY() > 0)
+            painter.scale(double(Resolucao()) / dispositivo->logicalDpiX(),
+                          double(Resolucao()) / dispositivo->logicalDpiY());
+    }
     painter.drawPicture(0, 0, FPaginas[std::size_t(indice)]);
     painter.restore();
 }
 
-void TRelatorio::SalvaPdf(const QString &arquivo) const
+void TRelatorio::Imprime(QPagedPaintDevice &dispositivo, int de, int ate) const
 {
     const_cast<TRelatorio *>(this)->Termina();
+    de = std::max(de, 0);
+    ate = std::min(ate, PageCount() - 1);
+    QPainter painter;
+    if (!painter.begin(&dispositivo))
+        LancaErro(QStringLiteral("Não foi possível imprimir o relatório."));
+    const QRectF folha(0, 0, dispositivo.width(), dispositivo.height());
+    for (int i = de; i <= ate; ++i) {
+        if (i > de)
+            dispositivo.newPage();
+        Desenha(painter, i, folha);
+    }
+}
+
+void TRelatorio::SalvaPdf(const QString &arquivo) const
+{
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly))
         LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1."), arquivo);
@@ -136,13 +163,7 @@ void TRelatorio::SalvaPdf(const QString &arquivo) const
         pdf.setCreator(QStringLiteral(ORVAK_NOME_PROGRAMA));
         pdf.setPageLayout(QPageLayout(FLayout.pageSize(), FLayout.orientation(), QMarginsF(0, 0, 0, 0)));
         pdf.setResolution(300);
-        QPainter painter(&pdf);
-        const QRectF folha(0, 0, pdf.width(), pdf.height());
-        for (int i = 0; i < PageCount(); ++i) {
-            if (i > 0)
-                pdf.newPage();
-            Desenha(painter, i, folha);
-        }
+        Imprime(pdf, 0, PageCount() - 1);
     }
     if (!saida.commit())
         LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1."), arquivo);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -46,8 +47,12 @@ public:
     // Appends the pages of a text document laid out in the printable area.
     void AdicionaDocumento(QTextDocument &documento);
 
-    // Paints a page scaled into `alvo` (the whole sheet).
+    // Paints a page into `alvo`, the sheet fitted whole and centred.
     void Desenha(QPainter &painter, int indice, const QRectF &alvo) const;
+    // Paints pages `de` to `ate` (from 0) on a paged device whose painting
+    // covers the whole sheet (a printer in full-page mode, a PDF without
+    // margins), one page each. Raises EErro when the device cannot be painted.
+    void Imprime(QPagedPaintDevice &dispositivo, int de, int ate) const;
     // Writes the report as a PDF; the previous file is kept on failure.
     // Raises EErro when it cannot be written.
     void SalvaPdf(const QString &arquivo) const;

@@ -551,7 +551,7 @@ QString TVariantGrid::TNumeroCelula::Recusa(bool digitavel) const
 
 bool TVariantGrid::SetEditText(int col, int row, const QString &texto)
 {
-    if (!IsValidCell(col, row) || IsReadOnly(col, row))
+    if (!IsValidCell(col, row) || IsFixed(col, row) || IsReadOnly(col, row))
         return false;
     if (IsNumeric(col, row)) {
         QString inteiraNova, decimalNova, inteiraVelha, decimalVelha;
@@ -568,7 +568,7 @@ bool TVariantGrid::SetEditText(int col, int row, const QString &texto)
 
 bool TVariantGrid::AceitaTecla(int col, int row, QChar tecla, const TEstadoEditor &editor) const
 {
-    if (IsReadOnly(col, row))
+    if (IsFixed(col, row) || IsReadOnly(col, row))
         return false;
     const ushort k = tecla.unicode();
     constexpr ushort CtrlC = 0x03, CtrlV = 0x16, CtrlX = 0x18, Backspace = 0x08, Enter = 0x0d, Esc = 0x1b;
@@ -602,7 +602,7 @@ bool TVariantGrid::ProximaCelulaEnter(int &col, int &row) const
 
 bool TVariantGrid::Esvazia(int col, int row)
 {
-    if (!IsValidCell(col, row) || IsReadOnly(col, row) || !FPermiteEdicao)
+    if (!IsValidCell(col, row) || IsFixed(col, row) || IsReadOnly(col, row) || !FPermiteEdicao)
         return false;
     SetCells(col, row, QString());
     emit EditText(col, row, QString());
@@ -611,7 +611,7 @@ bool TVariantGrid::Esvazia(int col, int row)
 
 bool TVariantGrid::Cola(int col, int row, QString texto, const TEstadoEditor &editor)
 {
-    if (!IsValidCell(col, row) || IsReadOnly(col, row) || !FPermiteEdicao)
+    if (!IsValidCell(col, row) || IsFixed(col, row) || IsReadOnly(col, row) || !FPermiteEdicao)
         return false;
     texto = SemQuebraFinal(std::move(texto));
     if (texto.isEmpty())

@@ -174,6 +174,9 @@ public:
     };
     static TNumeroCelula LeNumeroCelula(QStringView texto);
 
+    // Fixed cells (the row and column headings) are never changed by the
+    // user: every operation below refuses them as it refuses read-only cells.
+
     // The cell editor reports a new text. A read-only cell keeps its text;
     // a numeric cell refuses an integer part over 13 characters or more
     // decimals than the currency has (when that part changed), and then keeps

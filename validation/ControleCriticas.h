@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Excecoes.h"
 #include "common/Moeda.h"
 #include "common/Tipos.h"
 #include "validation/cCritica.h"
@@ -22,6 +23,13 @@ class TCentralDados;
 class TRemuneracaoProfissional;
 class TClsControleLeituraCriticas;
 enum class TCampoDadosGerais;
+
+// Ends a verification without results (the previous period's declaration a
+// check needs is missing); the caller shows the message.
+class EVerificacaoInterrompida : public EErro {
+public:
+    using EErro::EErro;
+};
 
 // The validation controller: the rule table, the eight groups of findings and
 // a verification run over them. Each rule number is evaluated by the check

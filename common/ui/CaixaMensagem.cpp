@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -83,8 +86,19 @@ TCaixaMensagem::TCaixaMensagem(const TPergunta &pergunta, QWidget *parent)
     int maisLarga = 0;
     for (const QString &l : pergunta.Mensagem.split(u'\n'))
         maisLarga = std::max(maisLarga, FTexto->fontMetrics().horizontalAdvance(l));
-    FTexto->setMinimumWidth(std::min(maisLarga + 1, LarguraMaximaTexto));
-    linha->addWidget(FTexto, 1);
+    const int largura = std::min(maisLarga + 1, LarguraMaximaTexto);
+    FTexto->setMinimumWidth(largura);
+    // the text scrolls when the box would not fit the screen
+    FRolagem = new QScrollArea(this);
+    FRolagem->setFrameShape(QFrame::NoFrame);
+    FRolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FRolagem->setWidgetResizable(true);
+    FRolagem->setWidget(FTexto);
+    FRolagem->viewport()->setAutoFillBackground(false);
+    FTexto->setAutoFillBackground(false);
+    FRolagem->setFixedHeight(FTexto->heightForWidth(largura));
+    FRolagem->setMinimumWidth(largura);
+    linha->addWidget(FRolagem, 1);
     principal->addLayout(linha);
 
     if (pergunta.ComMarcar) {
@@ -123,6 +137,31 @@ TCaixaMensagem::TCaixaMensagem(const TPergunta &pergunta, QWidget *parent)
             break;
     if (auto *p = qobject_cast<QPushButton *>(FPadrao))
         p->setDefault(true);
+    CabeNaTela();
+}
+
+QRect TCaixaMensagem::AreaDisponivel() const
+{
+    const QWidget *dono = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *tela = dono && dono->screen() ? dono->screen() : QGuiApplication::primaryScreen();
+    return tela ? tela->availableGeometry() : QRect();
+}
+
+void TCaixaMensagem::CabeNaTela()
+{
+    const QRect area = AreaDisponivel();
+    // room for the title bar and the borders the window system adds
+    const int moldura = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+    const int sobra = sizeHint().height() - (area.isValid() ? area.height() - moldura : sizeHint().height());
+    if (sobra > 0) {
+        FRolagem->setFixedHeight(std::max(FTexto->fontMetrics().height() * 3, FRolagem->minimumHeight() - sobra));
+        FRolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        FRolagem->setMinimumWidth(FTexto->minimumWidth() + FRolagem->verticalScrollBar()->sizeHint().width());
+        // the nested layouts keep their sizes until told
+        for (QLayout *l : layout()->findChildren<QLayout *>())
+            l->invalidate();
+        layout()->invalidate();
+    }
     setFixedSize(sizeHint());
 }
 
@@ -152,6 +191,16 @@ void TCaixaMensagem::reject()
 void TCaixaMensagem::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // the whole box, its buttons too, inside the screen
+    const QRect area = AreaDisponivel();
+    if (area.isValid()) {
+        const QRect atual = frameGeometry();
+        QPoint canto = atual.topLeft();
+        canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() + 1 - atual.width())));
+        canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() + 1 - atual.height())));
+        if (canto != atual.topLeft())
+            move(pos() + (canto - atual.topLeft()));
+    }
     if (FPadrao)
         FPadrao->setFocus();
 }

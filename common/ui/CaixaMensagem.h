@@ -8,8 +8,10 @@
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 
-// The program's message and question box.
+// The program's message and question box. It never grows past the screen:
+// a long text scrolls.
 class TCaixaMensagem : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
     QAbstractButton *Botao(TBotao botao) const;
     QCheckBox *CaixaMarcar() const { return FMarcar; }
     QLabel *Texto() const { return FTexto; }
+    QScrollArea *RolagemTexto() const { return FRolagem; }
     TResultadoModal Resultado() const { return FResultado; }
     // Shows the box modally; calls the tick procedure when the box is ticked.
     TResultadoModal Executa();
@@ -30,6 +33,9 @@ protected:
 
 private:
     void Responde(TResultadoModal resultado);
+    QRect AreaDisponivel() const;
+    // A text taller than the screen scrolls inside a box that fits it.
+    void CabeNaTela();
 
     TPergunta FPergunta;
     std::map<TBotao, QAbstractButton *> FBotoes;
@@ -37,6 +43,7 @@ private:
     QAbstractButton *FCancelar = nullptr;
     QCheckBox *FMarcar = nullptr;
     QLabel *FTexto = nullptr;
+    QScrollArea *FRolagem = nullptr;
     TResultadoModal FResultado = TResultadoModal::mrNenhum;
 };
 

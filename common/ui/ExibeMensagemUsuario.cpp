@@ -9,8 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -168,7 +173,8 @@ void TfrmExibeMensagemUsuario::SetIsPopup(bool popup, QWidget *parent)
     FPopup = popup;
     const bool visivel = isVisible();
     if (popup) {
-        setParent(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // a window of its own, still owned by the window (or frame) it serves
+        setParent(parent ? parent : parentWidget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         FCorPadrao = CorPopup;
     } else {
         setParent(parent ? parent : parentWidget(), Qt::Widget);
@@ -250,17 +256,63 @@ void TfrmExibeMensagemUsuario::AtualizaEstadoTexto()
     FTexto->setTextCursor(c);
 }
 
+int TfrmExibeMensagemUsuario::LinhasExibidas()
+{
+    if (IsEmpty())
+        return 0;
+    // the lines as the box wraps them at its present width
+    if (QLayout *l = layout())
+        l->activate();
+    const int largura = FTexto->contentsRect().width() - FTexto->verticalScrollBar()->sizeHint().width();
+    QTextDocument *documento = FTexto->document();
+    documento->setTextWidth(std::max(1, largura));
+    documento->documentLayout()->documentSize();
+    int linhas = 0;
+    for (QTextBlock b = documento->begin(); b.isValid(); b = b.next())
+        if (b.isVisible() && b.layout())
+            linhas += std::max(1, b.layout()->lineCount());
+    return linhas;
+}
+
+QRect TfrmExibeMensagemUsuario::AreaDisponivel() const
+{
+    const QWidget *dono = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *tela = dono && dono->screen() ? dono->screen() : (screen() ? screen() : QGuiApplication::primaryScreen());
+    return tela ? tela->availableGeometry() : QRect();
+}
+
 void TfrmExibeMensagemUsuario::AjustaAltura()
 {
-    const int linhas = IsEmpty() ? 0 : FTexto->document()->blockCount();
-    const int altura = std::max(AlturaMinima, linhas * AlturaLinha + AlturaTopo + AlturaBase);
+    int altura = std::max(AlturaMinima, LinhasExibidas() * AlturaLinha + AlturaTopo + AlturaBase);
+    // never taller than the screen: the box scrolls the rest
+    const QRect area = AreaDisponivel();
+    if (FPopup && area.isValid())
+        altura = std::min(altura, area.height() - (frameGeometry().height() - height()));
     resize(width(), altura);
-    if (FPopup) {
-        if (QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = tela->availableGeometry();
-            move(x(), area.top() + (area.height() - frameGeometry().height()) / 2);
-        }
+    if (FPopup && isVisible())
+        Centraliza();
+}
+
+void TfrmExibeMensagemUsuario::Centraliza()
+{
+    const QRect area = AreaDisponivel();
+    const QWidget *dono = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect alvo = dono && dono->isVisible() ? dono->frameGeometry() : area;
+    const QSize moldura = frameGeometry().size();
+    QPoint canto = alvo.center() - QPoint(moldura.width() / 2, moldura.height() / 2);
+    if (area.isValid()) {
+        canto.setX(std::clamp(canto.x(), area.left(), std::max(area.left(), area.right() + 1 - moldura.width())));
+        canto.setY(std::clamp(canto.y(), area.top(), std::max(area.top(), area.bottom() + 1 - moldura.height())));
     }
+    move(canto);
+}
+
+void TfrmExibeMensagemUsuario::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // the window is reused: every showing centres it on its owner
+    if (FPopup)
+        Centraliza();
 }
 
 void TfrmExibeMensagemUsuario::Fechando()

@@ -12,7 +12,8 @@ class QWidget;
 class TMensagemUsuario;
 
 // Shows a notice: as a modal pop-up whose OK button unlocks after a
-// countdown, or as a panel embedded in a frame.
+// countdown, or as a panel embedded in a frame. The pop-up is owned by, and
+// centred on, the window it is created for.
 class TfrmExibeMensagemUsuario : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Ok();
@@ -70,6 +72,13 @@ private:
     void AtualizaEstadoTexto();
     void AplicaCor();
     void AjustaAltura();
+    // The text's lines as wrapped at the box's width.
+    int LinhasExibidas();
+    // The screen area of the owner's screen.
+    QRect AreaDisponivel() const;
+    // Centres a pop-up on its owner's window (the screen without one),
+    // inside the screen.
+    void Centraliza();
     void MostraTempo();
 
     QWidget *FTopo;

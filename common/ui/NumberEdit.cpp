@@ -151,6 +151,12 @@ void TNumberEdit::keyPressEvent(QKeyEvent *event)
                         || ((c == u'-' || c == u'+') && posicao == 0);
     if (!aceita)
         return;
+    if (c == Decimal()) {
+        // one decimal separator: a second one is refused as it is typed
+        const QString fora = hasSelectedText() ? text().remove(selectionStart(), selectedText().size()) : text();
+        if (fora.contains(Decimal()))
+            return;
+    }
     if (texto != event->text()) {
         insert(texto);
         return;

@@ -10,10 +10,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QScrollArea>
@@ -25,6 +28,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 // One page at the current zoom.
 class TPaginaPreview : public QWidget {
@@ -47,6 +51,115 @@ private:
 };
 
 namespace {
+// The toolbar's own pictures, drawn so that each says what its button does
+// whatever icons the style or the desktop provide.
+enum class TDesenho { PaginaInteira, Largura, Zoom, ConfigurarImpressora, Imprimir };
+
+void DesenhaFolha(QPainter &p, const QRectF &folha)
+{
+    const qreal dobra = folha.width() * 0.3;
+    QPolygonF contorno;
+    contorno << folha.topLeft() << QPointF(folha.right() - dobra, folha.top())
+             << QPointF(folha.right(), folha.top() + dobra) << folha.bottomRight() << folha.bottomLeft();
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawPolygon(contorno);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
+    for (qreal y = folha.top() + dobra + 3; y < folha.bottom() - 3; y += 4)
+        p.drawLine(QPointF(folha.left() + 3, y), QPointF(folha.right() - 3, y));
+}
+
+void DesenhaImpressora(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10));  // paper going in
+    p.setBrush(QColor(0x70, 0x78, 0x80));
+    p.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 19, 16, 10));  // the printed sheet
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.2));
+    p.drawLine(QPointF(11, 23), QPointF(21, 23));
+    p.drawLine(QPointF(11, 26), QPointF(19, 26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x40, 0xC0, 0x40));
+    p.drawEllipse(QPointF(25, 15), 1.5, 1.5);
+}
+
+void DesenhaEngrenagem(QPainter &p, const QPointF &centro, qreal raio)
+{
+    p.save();
+    p.translate(centro);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x50, 0xA0));
+    for (int i = 0; i < 8; ++i) {
+        p.drawRect(QRectF(-raio * 0.22, -raio * 1.15, raio * 0.44, raio * 0.6));
+        p.rotate(45);
+    }
+    p.drawEllipse(QPointF(0, 0), raio * 0.8, raio * 0.8);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(0, 0), raio * 0.32, raio * 0.32);
+    p.restore();
+}
+
+void DesenhaSeta(QPainter &p, QPointF de, QPointF ate)
+{
+    p.drawLine(de, ate);
+    const QPointF d = (ate - de) / std::hypot(ate.x() - de.x(), ate.y() - de.y()) * 4;
+    const QPointF n(-d.y(), d.x());
+    for (const QPointF ponta : {ate, de}) {
+        const QPointF sentido = ponta == ate ? d : -d;
+        p.drawLine(ponta, ponta - sentido + n);
+        p.drawLine(ponta, ponta - sentido - n);
+    }
+}
+
+QIcon Icone(TDesenho desenho)
+{
+    QPixmap imagem(32, 32);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen azul(QColor(0x20, 0x50, 0xA0), 2.2, Qt::SolidLine, Qt::RoundCap);
+    switch (desenho) {
+    case TDesenho::PaginaInteira:
+        // the whole sheet inside the four corners of the view
+        DesenhaFolha(p, QRectF(9, 6, 14, 20));
+        p.setPen(azul);
+        for (const QPointF canto : {QPointF(3, 3), QPointF(29, 3), QPointF(29, 29), QPointF(3, 29)}) {
+            const qreal sx = canto.x() < 16 ? 1 : -1, sy = canto.y() < 16 ? 1 : -1;
+            p.drawLine(canto, canto + QPointF(6 * sx, 0));
+            p.drawLine(canto, canto + QPointF(0, 6 * sy));
+        }
+        break;
+    case TDesenho::Largura:
+        // the sheet stretched from side to side
+        DesenhaFolha(p, QRectF(6, 3, 20, 26));
+        p.setPen(azul);
+        DesenhaSeta(p, QPointF(2, 17), QPointF(30, 17));
+        break;
+    case TDesenho::Zoom:
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2.5));
+        p.setBrush(QColor(0xD8, 0xEC, 0xFF));
+        p.drawEllipse(QPointF(13, 13), 9, 9);
+        p.setPen(QPen(QColor(0x60, 0x40, 0x20), 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(28, 28));
+        p.setPen(azul);
+        p.drawLine(QPointF(9, 13), QPointF(17, 13));
+        p.drawLine(QPointF(13, 9), QPointF(13, 17));
+        break;
+    case TDesenho::ConfigurarImpressora:
+        DesenhaImpressora(p);
+        DesenhaEngrenagem(p, QPointF(24, 24), 6.5);
+        break;
+    case TDesenho::Imprimir:
+        DesenhaImpressora(p);
+        break;
+    }
+    p.end();
+    return QIcon(imagem);
+}
+
 QPointer<TfrmPreviewReport> &Instancia()
 {
     static QPointer<TfrmPreviewReport> instancia;
@@ -70,19 +183,19 @@ TfrmPreviewReport::TfrmPreviewReport(const TRelatorio &relatorio, QWidget *paren
     FBarra->setIconSize(QSize(25, 25));
     layout->addWidget(FBarra);
 
-    auto acao = [this](QStyle::StandardPixmap icone, const QString &texto, const QString &dica, auto slot) {
-        QAction *a = FBarra->addAction(style()->standardIcon(icone), texto);
+    auto acao = [this](const QIcon &icone, const QString &texto, const QString &dica, auto slot) {
+        QAction *a = FBarra->addAction(icone, texto);
         a->setToolTip(dica);
         a->setStatusTip(dica);
         a->setData(dica);
         connect(a, &QAction::triggered, this, Protegido([this, slot] { (this->*slot)(); }));
         return a;
     };
-    acao(QStyle::SP_FileDialogContentsView, QStringLiteral("Página"), QStringLiteral("Página inteira"),
+    acao(Icone(TDesenho::PaginaInteira), QStringLiteral("Página"), QStringLiteral("Página inteira"),
          &TfrmPreviewReport::PaginaInteira);
-    acao(QStyle::SP_FileDialogDetailedView, QStringLiteral("Largura"), QStringLiteral("Ajustar largura"),
+    acao(Icone(TDesenho::Largura), QStringLiteral("Largura"), QStringLiteral("Ajustar largura"),
          &TfrmPreviewReport::AjustarLargura);
-    QAction *zoom = acao(QStyle::SP_FileDialogInfoView, QStringLiteral("Zoom"),
+    QAction *zoom = acao(Icone(TDesenho::Zoom), QStringLiteral("Zoom"),
                          QStringLiteral("Personalizar Zoom (Ctrl + Z)"), &TfrmPreviewReport::PersonalizarZoom);
     FMenuZoom = new QMenu(this);
     for (int z = 10; z <= 200; z += 10) {
@@ -95,22 +208,22 @@ TfrmPreviewReport::TfrmPreviewReport(const TRelatorio &relatorio, QWidget *paren
     if (auto *botao = qobject_cast<QToolButton *>(FBarra->widgetForAction(zoom)))
         botao->setPopupMode(QToolButton::MenuButtonPopup);
     FBarra->addSeparator();
-    acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira"), QStringLiteral("Primeira página"),
+    acao(style()->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Primeira"), QStringLiteral("Primeira página"),
          &TfrmPreviewReport::PrimeiraPagina);
-    acao(QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"), QStringLiteral("Página anterior"),
+    acao(style()->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Anterior"), QStringLiteral("Página anterior"),
          &TfrmPreviewReport::PaginaAnterior);
-    acao(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima"), QStringLiteral("Próxima página"),
+    acao(style()->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Próxima"), QStringLiteral("Próxima página"),
          &TfrmPreviewReport::ProximaPagina);
-    acao(QStyle::SP_MediaSkipForward, QStringLiteral("Última"), QStringLiteral("Última página"),
+    acao(style()->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Última"), QStringLiteral("Última página"),
          &TfrmPreviewReport::UltimaPagina);
     FBarra->addSeparator();
-    acao(QStyle::SP_ComputerIcon, QStringLiteral("Impressora"), QStringLiteral("Configurar Impressora"),
+    acao(Icone(TDesenho::ConfigurarImpressora), QStringLiteral("Impressora"), QStringLiteral("Configurar Impressora"),
          &TfrmPreviewReport::ConfigurarImpressora);
-    acao(QStyle::SP_FileDialogStart, QStringLiteral("Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"),
+    acao(Icone(TDesenho::Imprimir), QStringLiteral("Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"),
          &TfrmPreviewReport::Imprimir);
-    acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"), QStringLiteral("Salvar relatório (Ctrl+S)"),
+    acao(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar"), QStringLiteral("Salvar relatório (Ctrl+S)"),
          &TfrmPreviewReport::Salvar);
-    acao(QStyle::SP_DialogOpenButton, QStringLiteral("Abrir"), QStringLiteral("Abrir relatório (Ctrl+O)"),
+    acao(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Abrir"), QStringLiteral("Abrir relatório (Ctrl+O)"),
          &TfrmPreviewReport::Abrir);
     FBarra->addSeparator();
     QAction *fechar = FBarra->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Fechar"));
@@ -267,21 +380,31 @@ void TfrmPreviewReport::PersonalizarZoom()
 
 void TfrmPreviewReport::Imprime(QPrinter &impressora) const
 {
-    impressora.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&impressora))
-        LancaErro(QStringLiteral("Não foi possível imprimir o relatório."));
-    const QRectF folha = impressora.paperRect(QPrinter::DevicePixel);
-    for (int i = 0; i < FRelatorio.PageCount(); ++i) {
-        if (i > 0)
-            impressora.newPage();
-        FRelatorio.Desenha(painter, i, QRectF(QPointF(0, 0), folha.size()));
+    int de = 0;
+    int ate = FRelatorio.PageCount() - 1;
+    switch (impressora.printRange()) {
+    case QPrinter::PageRange:
+        if (impressora.fromPage() > 0) {
+            de = impressora.fromPage() - 1;
+            ate = std::min(ate, impressora.toPage() > 0 ? impressora.toPage() - 1 : ate);
+        }
+        break;
+    case QPrinter::CurrentPage:
+        de = ate = FPagina - 1;
+        break;
+    default:
+        break;
     }
+    if (de > ate)
+        return;
+    impressora.setFullPage(true);
+    FRelatorio.Imprime(impressora, de, ate);
 }
 
 void TfrmPreviewReport::Imprimir()
 {
     QPrintDialog dialogo(&FImpressora, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialogo.setMinMax(1, std::max(1, FRelatorio.PageCount()));
     if (dialogo.exec() == QDialog::Accepted)
         Imprime(FImpressora);

@@ -4,6 +4,10 @@
 #include "common/Interacao.h"
 #include "common/ui/CaixaMensagem.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 void MostraExcecao(std::exception_ptr excecao) noexcept
 {
     try {
@@ -23,9 +27,17 @@ void MostraExcecao(std::exception_ptr excecao) noexcept
 }
 
 TAplicacao::TAplicacao(int &argc, char **argv)
-    : QApplication(argc, argv), FJanelas(std::make_unique<TInteracaoJanelas>())
+    : QApplication(argc, argv), FJanelas(std::make_unique<TInteracaoJanelas>()),
+      FTraducaoQt(std::make_unique<QTranslator>())
 {
     DefineInteracaoUsuario(FJanelas.get());
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    // Qt's own texts (file, print and page dialogs, standard buttons); without
+    // the translation files installed they stay in English
+    if (FTraducaoQt->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(FTraducaoQt.get());
 }
 
 TAplicacao::~TAplicacao()

@@ -25,26 +25,36 @@ bool Protege(F &&f) noexcept
     }
 }
 
+namespace Protecao_detalhe {
+// Calls `f` with the signal's arguments when it takes them, else without.
+// F is a parameter here, so the branch not taken is never looked at.
+template <typename F, typename... A>
+void Chama(const F &f, A &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, A...>)
+        Protege([&] { f(std::forward<A>(args)...); });
+    else
+        Protege([&] { f(); });
+}
+}  // namespace Protecao_detalhe
+
 // The same as a callable to connect to a signal:
 // connect(botao, &QPushButton::clicked, this, Protegido([this] { ... }));
 template <typename F>
 auto Protegido(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        Protege([&] {
-            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        Protecao_detalhe::Chama(f, std::forward<decltype(args)>(args)...);
     };
 }
 
+class QTranslator;
 class TInteracaoJanelas;
 
 // The application: installs the program's message boxes for the logic's
-// messages and questions, and is the last net for an exception thrown inside
-// an event handler that no guard caught.
+// messages and questions, speaks Brazilian Portuguese in Qt's own dialogs
+// and date edits whatever the machine's locale, and is the last net for an
+// exception thrown inside an event handler that no guard caught.
 class TAplicacao : public QApplication {
     Q_OBJECT
 public:
@@ -54,4 +64,5 @@ public:
 
 private:
     std::unique_ptr<TInteracaoJanelas> FJanelas;
+    std::unique_ptr<QTranslator> FTraducaoQt;
 };

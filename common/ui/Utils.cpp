@@ -25,6 +25,14 @@ void PintaFundo(QWidget *w, QColor cor, QPalette::ColorRole papel)
     p.setColor(QPalette::Active, papel, cor);
     p.setColor(QPalette::Inactive, papel, cor);
     p.setColor(QPalette::Disabled, papel, cor);
+    // a drop-down list without an edit line is drawn as a button
+    if (papel == QPalette::Base && qobject_cast<const QComboBox *>(w)) {
+        for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(grupo, QPalette::Button, cor);
+    }
+    // the style's grey for disabled text nearly matches the grey behind it
+    for (QPalette::ColorRole texto : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, texto, CorTextoDesabilitado());
     w->setPalette(p);
 }
 
@@ -88,6 +96,11 @@ QColor CorEditavel()
 QColor CorSomenteLeitura()
 {
     return QColor(0xC0, 0xC0, 0xC0);
+}
+
+QColor CorTextoDesabilitado()
+{
+    return QColor(0x30, 0x30, 0x30);
 }
 
 bool ControleSomenteLeitura(const QWidget *controle)

@@ -9,6 +9,8 @@ class QWidget;
 // Background of editable controls and of read-only or disabled ones.
 QColor CorEditavel();
 QColor CorSomenteLeitura();
+// Text of a disabled control: dark enough to read on either background.
+QColor CorTextoDesabilitado();
 
 // Whether a control counts as read-only (its own read-only state, or the
 // "somenteLeitura" property for controls that have none).

@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 TModeloGrade::TModeloGrade(TVariantGrid &grade, QObject *parent) : QAbstractTableModel(parent), FGrade(grade)
@@ -132,6 +135,29 @@ public:
         return QStyledItemDelegate::eventFilter(objeto, evento);
     }
 
+    // A cell in colours of its own (the owner's, or read-only) keeps them
+    // when it is current: a frame in the highlight colour marks it instead.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem opcao = option;
+        initStyleOption(&opcao, indice);
+        const bool selecionada = opcao.state & QStyle::State_Selected;
+        const bool corPropria = opcao.backgroundBrush.style() != Qt::NoBrush
+                                || opcao.palette.color(QPalette::Text) != option.palette.color(QPalette::Text);
+        if (selecionada && corPropria)
+            opcao.state &= ~QStyle::State_Selected;
+        const QWidget *widget = opcao.widget;
+        QStyle *estilo = widget ? widget->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, widget);
+        if (selecionada && corPropria) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
@@ -174,17 +200,34 @@ TVariantGridView::TVariantGridView(TVariantGrid &grade, QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int col, int, int largura) { Grade().SetColWidth(col, largura); });
+    // the data columns slide under the fixed ones
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int largura) {
+        Grade().SetColWidth(col, largura);
+        if (FFixas && col < Grade().FixedCols() && FFixas->columnWidth(col) != largura)
+            FFixas->setColumnWidth(col, largura);
+        PosicionaColunasFixas();
+    });
+    CriaColunasFixas();
+    // a reshaped grid keeps a current data cell near the one before
+    connect(FModelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FCelulaAntes = QPoint(currentIndex().column(), currentIndex().row());
+    });
     connect(&grade, &TVariantGrid::GridReset, this, [this] {
         AplicaLarguras();
         AplicaCabecalho();
         AjustaLarguras();
+        AplicaColunasFixas();
+        if (!currentIndex().isValid() && FCelulaAntes.x() >= 0 && FCelulaAntes.y() >= 0)
+            setCurrentIndex(CelulaDeDados(FCelulaAntes.x(), FCelulaAntes.y()));
+        else if (CelulaFixa(currentIndex()))
+            setCurrentIndex(CelulaDeDados(currentIndex().column(), currentIndex().row()));
     });
     connect(&grade, &TVariantGrid::CellChanged, this, [this](int col, int row) { AjustaColuna(col, row); });
     AplicaLarguras();
     AplicaCabecalho();
     AjustaLarguras();
+    AplicaColunasFixas();
     if (grade.ColCount() > grade.FixedCols() && grade.RowCount() > grade.FixedRows())
         SelecionaCelula(grade.FixedCols(), grade.FixedRows());
 }
@@ -210,7 +253,204 @@ QLineEdit *TVariantGridView::Editor() const
 
 void TVariantGridView::SelecionaCelula(int col, int row)
 {
-    setCurrentIndex(FModelo->index(row, col));
+    setCurrentIndex(CelulaDeDados(col, row));
+}
+
+bool TVariantGridView::CelulaFixa(const QModelIndex &indice) const
+{
+    return indice.isValid() && Grade().IsFixed(indice.column(), indice.row());
+}
+
+QModelIndex TVariantGridView::CelulaDeDados(int col, int row) const
+{
+    const TVariantGrid &g = Grade();
+    if (g.ColCount() <= g.FixedCols() || g.RowCount() <= g.FixedRows())
+        return {};
+    col = std::clamp(col, g.FixedCols(), g.ColCount() - 1);
+    row = std::clamp(row, g.FixedRows(), g.RowCount() - 1);
+    // the nearest shown column and row, rightwards and downwards first
+    auto proxima = [](int inicio, int minimo, int fim, auto oculta) {
+        for (int i = inicio; i < fim; ++i)
+            if (!oculta(i))
+                return i;
+        for (int i = inicio - 1; i >= minimo; --i)
+            if (!oculta(i))
+                return i;
+        return -1;
+    };
+    col = proxima(col, g.FixedCols(), g.ColCount(), [this](int c) { return isColumnHidden(c); });
+    row = proxima(row, g.FixedRows(), g.RowCount(), [this](int r) { return isRowHidden(r); });
+    if (col < 0 || row < 0)
+        return {};
+    return FModelo->index(row, col);
+}
+
+QModelIndex TVariantGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const TVariantGrid &g = Grade();
+    const QModelIndex atual = currentIndex();
+    if (!atual.isValid() || CelulaFixa(atual))
+        return CelulaDeDados(g.FixedCols(), g.FixedRows());
+    if (cursorAction == MoveNext || cursorAction == MovePrevious) {
+        // Tab and Shift+Tab go round the data cells only: past the row's
+        // last data cell to the next row's first, and back
+        const int passo = cursorAction == MoveNext ? 1 : -1;
+        const int colunas = g.ColCount() - g.FixedCols(), linhas = g.RowCount() - g.FixedRows();
+        int posicao = (atual.row() - g.FixedRows()) * colunas + (atual.column() - g.FixedCols());
+        for (int i = 0; i < colunas * linhas; ++i) {
+            posicao = (posicao + passo + colunas * linhas) % (colunas * linhas);
+            const int col = g.FixedCols() + posicao % colunas, row = g.FixedRows() + posicao / colunas;
+            if (!isColumnHidden(col) && !isRowHidden(row))
+                return FModelo->index(row, col);
+        }
+        return atual;
+    }
+    const QModelIndex destino = QTableView::moveCursor(cursorAction, modifiers);
+    if (!destino.isValid() || !CelulaFixa(destino))
+        return destino;
+    // Home, Left, Up and the like stop at the first data column or row
+    const int col = destino.column() < g.FixedCols() ? g.FixedCols() : destino.column();
+    const int row = destino.row() < g.FixedRows() ? g.FixedRows() : destino.row();
+    const QModelIndex dados = CelulaDeDados(col, row);
+    return dados.isValid() ? dados : atual;
+}
+
+void TVariantGridView::mousePressEvent(QMouseEvent *event)
+{
+    // a click on a fixed cell changes nothing
+    if (CelulaFixa(indexAt(event->position().toPoint()))) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TVariantGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (CelulaFixa(indexAt(event->position().toPoint()))) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void TVariantGridView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    // a data cell must not end up under the fixed columns
+    if (!FFixas || !FFixas->isVisible() || !index.isValid() || index.column() < Grade().FixedCols())
+        return;
+    const int escondido = LarguraColunasFixas() - visualRect(index).left();
+    if (escondido > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - escondido);
+}
+
+QTableView *TVariantGridView::ColunasFixas() const
+{
+    return FFixas && Grade().FixedCols() > 0 ? FFixas : nullptr;
+}
+
+void TVariantGridView::CriaColunasFixas()
+{
+    FFixas = new QTableView(this);
+    FFixas->setObjectName(QStringLiteral("ColunasFixas"));
+    FFixas->setModel(FModelo);
+    FFixas->setItemDelegate(itemDelegate());
+    FFixas->setSelectionModel(selectionModel());
+    FFixas->setFocusPolicy(Qt::NoFocus);
+    FFixas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FFixas->setFrameShape(QFrame::NoFrame);
+    FFixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixas->verticalHeader()->hide();
+    FFixas->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    FFixas->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
+    FFixas->horizontalHeader()->setSectionsClickable(false);
+    FFixas->horizontalHeader()->setHighlightSections(false);
+    FFixas->setVerticalScrollMode(verticalScrollMode());
+    FFixas->viewport()->installEventFilter(this);
+    viewport()->stackUnder(FFixas);
+    // both scroll together up and down; widths and heights follow each other
+    connect(FFixas->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFixas->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(FFixas->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int largura) {
+        if (col < Grade().FixedCols() && columnWidth(col) != largura)
+            setColumnWidth(col, largura);
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int altura) {
+        FFixas->setRowHeight(row, altura);
+    });
+}
+
+void TVariantGridView::AplicaColunasFixas()
+{
+    const TVariantGrid &g = Grade();
+    FFixas->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
+    {
+        const QSignalBlocker bloqueio(FFixas->horizontalHeader());
+        for (int c = 0; c < g.ColCount(); ++c) {
+            FFixas->setColumnHidden(c, c >= g.FixedCols() || isColumnHidden(c));
+            if (c < g.FixedCols())
+                FFixas->setColumnWidth(c, columnWidth(c));
+        }
+    }
+    for (int r = 0; r < g.RowCount(); ++r) {
+        FFixas->setRowHidden(r, isRowHidden(r));
+        FFixas->setRowHeight(r, rowHeight(r));
+    }
+    FFixas->setVisible(g.FixedCols() > 0);
+    PosicionaColunasFixas();
+}
+
+int TVariantGridView::LarguraColunasFixas() const
+{
+    int largura = 0;
+    for (int c = 0; c < Grade().FixedCols() && c < Grade().ColCount(); ++c)
+        if (!isColumnHidden(c))
+            largura += columnWidth(c);
+    return largura;
+}
+
+void TVariantGridView::PosicionaColunasFixas()
+{
+    if (!FFixas)
+        return;
+    const int esquerda = frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
+    const int cabecalho = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    FFixas->setGeometry(esquerda, frameWidth(), std::min(LarguraColunasFixas(), viewport()->width()),
+                        viewport()->height() + cabecalho);
+    FFixas->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TVariantGridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    PosicionaColunasFixas();
+}
+
+void TVariantGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PosicionaColunasFixas();
+}
+
+bool TVariantGridView::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // the fixed columns take no click: their cells never become current
+    if (FFixas && objeto == FFixas->viewport()) {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(objeto, evento);
 }
 
 void TVariantGridView::AplicaCabecalho()
@@ -376,6 +616,14 @@ void TVariantGridView::keyPressEvent(QKeyEvent *event)
         TVariantGrid &g = Grade();
         const QModelIndex atual = currentIndex();
         const int col = atual.column(), row = atual.row();
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+            // Enter belongs to the grid: it moves down and never reaches a
+            // dialog's default button
+            event->accept();
+            if (atual.isValid())
+                DesceComEnter();
+            return;
+        }
         if (atual.isValid() && state() != EditingState) {
             const Qt::KeyboardModifiers modificadores = event->modifiers() & ~Qt::KeypadModifier;
             if (event->key() == Qt::Key_Delete && modificadores == Qt::NoModifier) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPoint>
 #include <QPointer>
 #include <QStyle>
 #include <QTableView>
@@ -35,7 +36,9 @@ private:
 // The numeric grid on screen: shows a grid's data, edits it through the
 // grid's rules (every keystroke is checked, a refused one restores the cell's
 // text), copies, cuts, pastes and deletes from the keyboard and moves down on
-// Enter.
+// Enter. Fixed cells are never current: the cursor keys, Tab and clicks stop
+// on the data cells. The fixed columns stay in place while the others scroll
+// sideways under them.
 class TVariantGridView : public QTableView {
     Q_OBJECT
 public:
@@ -58,7 +61,7 @@ public:
     QColor ReadOnlyTextColor() const { return FModelo->ReadOnlyTextColor; }
     void SetReadOnlyTextColor(QColor cor);
 
-    // Moves the current cell.
+    // Moves the current cell (a fixed cell gives the nearest data cell).
     void SelecionaCelula(int col, int row);
     int ColunaAtual() const { return currentIndex().column(); }
     int LinhaAtual() const { return currentIndex().row(); }
@@ -66,10 +69,21 @@ public:
     QLineEdit *Editor() const;
     // Widens the columns whose texts do not fit.
     void AjustaLarguras();
+    // The view of the fixed columns laid over the left edge; nullptr when
+    // the grid has no fixed column.
+    QTableView *ColunasFixas() const;
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     friend class TDelegadoGrade;
@@ -81,8 +95,18 @@ private:
     void AjustaColuna(int col, int row);
     int LarguraTexto(int col, int row) const;
     void DesceComEnter();
+    // The data cell nearest to a cell: inside the data columns and rows,
+    // on a visible row and column; invalid when the grid has none.
+    QModelIndex CelulaDeDados(int col, int row) const;
+    bool CelulaFixa(const QModelIndex &indice) const;
+    void CriaColunasFixas();
+    void AplicaColunasFixas();
+    void PosicionaColunasFixas();
+    int LarguraColunasFixas() const;
 
     TModeloGrade *FModelo;
+    QTableView *FFixas = nullptr;
+    QPoint FCelulaAntes{-1, -1};
     QPointer<QLineEdit> FEditor;
     int FColEditor = -1;
     int FLinhaEditor = -1;

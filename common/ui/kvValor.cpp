@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,6 +28,12 @@ TkvValor::TkvValor(QWidget *parent) : QLineEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     resize(120, 24);
     setText(TextoFormatado(FValor));
+    // what reaches the text without the keys above (the X11 selection's
+    // middle-click paste, undo) is read as typed digits, so the field never
+    // shows a text its value does not hold
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        MostraValor(PodeAlterar() ? LeDigitos(texto) : FValor);
+    });
 }
 
 QString TkvValor::TextoFormatado(TMoeda valor) const
@@ -108,9 +115,21 @@ bool TkvValor::TudoSelecionado() const
     return !text().isEmpty() && selectedText().size() == text().size();
 }
 
-void TkvValor::Cola()
+void TkvValor::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QString colado = QApplication::clipboard()->text();
+    // the middle button pastes the X11 selection as Ctrl+V pastes the clipboard
+    if (event->button() == Qt::MiddleButton) {
+        if (QApplication::clipboard()->supportsSelection())
+            Cola(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TkvValor::Cola(QClipboard::Mode modo)
+{
+    const QString colado = QApplication::clipboard()->text(modo);
     if (colado.isEmpty() || !FEditavel || isReadOnly())
         return;
     MostraValor(LeDigitos(colado));

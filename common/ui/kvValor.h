@@ -2,6 +2,7 @@
 
 #include "common/Moeda.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 // A money field that works like a calculator display: typed digits enter at
@@ -48,12 +49,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool PodeAlterar() const { return FEditavel && !isReadOnly() && isEnabled(); }
     void Mostra(TMoeda valor, const QString &texto);
     void MostraValor(TMoeda valor) { Mostra(valor, TextoFormatado(valor)); }
-    void Cola();
+    void Cola(QClipboard::Mode modo = QClipboard::Clipboard);
     bool TudoSelecionado() const;
     // Digits a value of this field can hold.
     int MaximoDigitos() const { return 18 - (TMoeda::Casas - FCasas); }

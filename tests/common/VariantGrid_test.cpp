@@ -2,6 +2,7 @@
 
 #include "common/Interacao.h"
 
+#include <QPoint>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -153,6 +154,30 @@ TEST_F(VariantGridCelulas, CelulaSomenteLeituraNaoMuda)
     EXPECT_TRUE(g.Esvazia(2, 1));
     EXPECT_EQ(g.Cells(2, 1), "");
     ASSERT_EQ(edicoes.count(), 1);
+}
+
+TEST_F(VariantGridCelulas, CelulaFixaNuncaEhEditada)
+{
+    // the account name of a row and a column heading, numeric or text
+    g.SetCells(0, 1, "Conta");
+    g.SetCells(1, 0, "Receita");
+    g.SetFormat(0, 2, TCellFormat::cfNumeric);
+    g.SetCells(0, 2, "12");
+    QSignalSpy edicoes(&g, &TVariantGrid::EditText);
+    const QPoint fixas[] = {{0, 1}, {1, 0}, {0, 2}, {0, 0}};
+    for (const QPoint &f : fixas) {
+        const QString antes = g.Cells(f.x(), f.y());
+        EXPECT_FALSE(g.SetEditText(f.x(), f.y(), "5")) << f.x() << "/" << f.y();
+        EXPECT_FALSE(g.Esvazia(f.x(), f.y()));
+        EXPECT_FALSE(g.Cola(f.x(), f.y(), "5"));
+        EXPECT_FALSE(g.Cola(f.x(), f.y(), "5", {true, antes, 0, 0}));
+        EXPECT_FALSE(g.AceitaTecla(f.x(), f.y(), u'5', {}));
+        EXPECT_EQ(g.Cells(f.x(), f.y()), antes);
+    }
+    EXPECT_EQ(edicoes.count(), 0);
+    // a grid without fixed columns edits its first column
+    g.SetFixedCols(0);
+    EXPECT_TRUE(g.SetEditText(0, 1, "Outra"));
 }
 
 TEST_F(VariantGridCelulas, TeclasAceitas)

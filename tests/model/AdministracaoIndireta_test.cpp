@@ -3,7 +3,7 @@
 #include "model/cArvore.h"
 #include "model/cInstituicao.h"
 #include "model/cMetadadosPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,8 @@ TEST(CamadasLogicas, NoWidgetHeaderOutsideUiFolders)
                         {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arquivo = it.next();
-            if (arquivo.contains(QStringLiteral("/ui/")))
+            // the checkout's own path may hold a "ui" folder: look only inside it
+            if (QDir(QStringLiteral(ORVAK_SOURCE_DIR)).relativeFilePath(arquivo).contains(QStringLiteral("/ui/")))
                 continue;
             QFile f(arquivo);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();

@@ -182,7 +182,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, EditingAFreeRowUpdatesTheTotalAndMarksTh
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/cMetadadosPasta.h"
 #include "model/cModeloArvore.h"
 #include "model/cPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QFile>
 #include <QSignalSpy>

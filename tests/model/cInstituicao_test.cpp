@@ -4,7 +4,7 @@
 #include "model/cArquivoTexto.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 #include "support/FalhasModelo.h"
 
 #include <QAbstractItemModelTester>

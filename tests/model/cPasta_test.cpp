@@ -8,7 +8,7 @@
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
 #include "model/cTabelasInfComp.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -8,7 +8,8 @@
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
 #include "model/cRemuneracaoProfissional.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
+#include "support/declaracao/DeclaracaoAmostra.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,51 +306,35 @@ namespace {
 // the file and compares every value.
 void VoltaDaExportacao(bool primeiraRepetidaVazia)
 {
-    TMetadadosPastaMemoria loja;
-    loja.CarregaFontes(PastaFontes());
-    TArvore arvore;
-    TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
-    arvore.ConfiguracaoSistema = &config;
-    arvore.SetMetadados(&loja);
-    arvore.ConfiguracaoDeclaracao().InstituicaoAdministracaoIndireta = true;
-    arvore.Inicializa(2020, 1, QStringLiteral("M"));
-    arvore.InicializaPastas();
+    // Every cell an import takes, filled with the sample's values.
+    TDeclaracaoAmostra amostra(1, TDeclaracaoAmostra::TPreenchimento::Digitaveis);
+    TArvore &arvore = amostra.Arvore;
     std::vector<TInstituicao *> instituicoes;
-    for (int codigo : {2, 3}) {
-        auto inst = std::make_unique<TInstituicao>();
-        inst->SetNom_Inst(QStringLiteral("Instituição %1").arg(codigo));
-        inst->Cod_Inst = codigo;
-        inst->Idn_Dire_Indi = QStringLiteral("I");
-        inst->SetNum_Nive(2);
-        instituicoes.push_back(inst.get());
-        ASSERT_GT(arvore.InsereInstituicao(std::move(inst)), 0);
-    }
+    for (int i = 0; i < arvore.Count(); ++i)
+        if (arvore.GetNodo(i)->Tipo() == TTipoNodo::tnInstituicao)
+            instituicoes.push_back(static_cast<TInstituicao *>(arvore.GetNodo(i)));
+    ASSERT_EQ(instituicoes.size(), 1u);
 
-    int n = 0, repetidas = 0;
-    for (int i = 0; i < arvore.Count(); ++i) {
+    int repetidas = 0;
+    for (int i = 0; primeiraRepetidaVazia && i < arvore.Count(); ++i) {
         TPasta *p = arvore.GetPasta(i);
         if (!p || (p->Idn_Tipo_Past() != QLatin1String("E") && p->Idn_Tipo_Past() != QLatin1String("N")) ||
             arvore.TemFilho(i))
             continue;
         p->CarregaListasPlanilha();
         for (int k = 0; k < p->Itens.Count(); ++k) {
-            // Rows the system fills are not taken by an import.
             if (p->Itens.TemFilho(k) || p->LinhaSomenteLeitura(k) ||
                 CodigoRecusadoImportacao(p->Itens.GetItem(k)->Cod_Exib()))
                 continue;
             std::vector<int> mesmoCodigo;
             p->Itens.GetIndexesOfCodExib(p->Itens.GetItem(k)->Cod_Exib(), mesmoCodigo);
-            if (primeiraRepetidaVazia && mesmoCodigo.size() > 1 && mesmoCodigo.front() == k) {
+            if (mesmoCodigo.size() > 1 && mesmoCodigo.front() == k) {
                 ++repetidas;
-                continue;
-            }
-            for (int c = 0; c < p->Colunas.Count(); ++c) {
-                ++n;
-                p->SetItemValue(c, k, QStringLiteral("%1,%2").arg(n).arg(n % 100, 2, 10, QChar(u'0')));
+                for (int c = 0; c < p->Colunas.Count(); ++c)
+                    p->SetItemValue(c, k, QString());
             }
         }
     }
-    ASSERT_GT(n, 100);
     ASSERT_EQ(repetidas > 0, primeiraRepetidaVazia);
     auto retrato = [&arvore] {
         QStringList r;

@@ -440,3 +440,109 @@ TEST(DadosFonte, PastaConsolidadaTemCadaContaDasPastasDeEntrada)
                 << "pasta " << l[cPasta].toStdString() << ": " << i.exib.toStdString();
     }
 }
+
+namespace {
+
+struct PastaFonte
+{
+    int cod = 0, grupo = 0, nivel = 0, ordem = 0;
+    QString exib, subf, lado, tipo, classe, abrv;
+    bool folha = true;
+};
+
+// The folders of each administration kind in NUM_ORDE order, with their leaf flag.
+QHash<QString, QList<PastaFonte>> PastasPorTipoAdministracao()
+{
+    const Tabela &p = T(QStringLiteral("ME_Pasta"));
+    auto c = [&](const char *n) { return p.Coluna(QString::fromLatin1(n)); };
+    QHash<QString, std::map<int, PastaFonte>> ordenadas;
+    for (const QStringList &l : p.linhas) {
+        PastaFonte f;
+        f.cod = l[c("COD_PAST")].toInt();
+        f.grupo = l[c("COD_GRUP")].toInt();
+        f.nivel = l[c("NUM_NIVE")].toInt();
+        f.ordem = l[c("NUM_ORDE")].toInt();
+        f.exib = l[c("COD_EXIB")];
+        f.subf = l[c("COD_SUBF")];
+        f.lado = l[c("IDN_DESP_RECE")];
+        f.tipo = l[c("IDN_TIPO_PAST")];
+        f.classe = l[c("IDN_CLAS")];
+        f.abrv = l[c("NOM_ABRV")];
+        ordenadas[l[c("IDN_DIRE_INDI")]][f.ordem] = f;
+    }
+    QHash<QString, QList<PastaFonte>> r;
+    for (auto it = ordenadas.cbegin(); it != ordenadas.cend(); ++it) {
+        QList<PastaFonte> lista;
+        for (const auto &[ordem, f] : it.value())
+            lista << f;
+        for (qsizetype i = 0; i + 1 < lista.size(); ++i)
+            lista[i].folha = lista[i + 1].nivel <= lista[i].nivel;
+        r.insert(it.key(), lista);
+    }
+    return r;
+}
+
+} // namespace
+
+// The computed values select the expense folders by class, sub-function,
+// display code and order number; each FUNDEB and own-resources folder must
+// carry what they select on, and the complementary information is one folder.
+TEST(DadosFonte, PastasDeDespesaTemOQueOsValoresCalculadosSelecionam)
+{
+    // Display codes of a sub-function that take the netted form of the other FUNDEB expense.
+    const QHash<QString, QStringList> liquidos = {
+        {QStringLiteral("361"), {QStringLiteral("361"), QStringLiteral("366"), QStringLiteral("367")}},
+        {QStringLiteral("362"), {QStringLiteral("362"), QStringLiteral("363"), QStringLiteral("366"), QStringLiteral("367")}},
+        {QStringLiteral("365"), {QStringLiteral("365"), QStringLiteral("367")}},
+    };
+    auto entre = [](int v, int a, int b) { return a <= v && v <= b; };
+    int tipoN = 0, infantis = 0;
+    const auto porTipo = PastasPorTipoAdministracao();
+    for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it) {
+        for (const PastaFonte &f : it.value()) {
+            if (f.tipo == u"N")
+                ++tipoN;
+            const bool despesaGrupo3 = f.folha && f.tipo == u"E" && f.grupo == 3 && f.lado == u"D";
+            if (!despesaGrupo3 || (f.classe != u"F" && f.classe != u"I"))
+                continue;
+            const std::string nome = QStringLiteral("pasta %1").arg(f.cod).toStdString();
+            if (f.subf.startsWith(u"36")) {
+                EXPECT_FALSE(f.exib.isEmpty()) << nome;
+            }
+            if (f.classe == u"F" && liquidos.contains(f.subf)) {
+                EXPECT_TRUE(liquidos.value(f.subf).contains(f.exib)) << nome << ": " << f.exib.toStdString();
+            }
+            if (f.subf != u"365")
+                continue;
+            ++infantis;
+            // Day care or pre-school in every order-number range that splits them.
+            const bool creche = f.classe == u"F" ? entre(f.ordem, 127, 143)
+                                                 : entre(f.ordem, 66, 82) || entre(f.ordem, 127, 143);
+            const bool preEscola = f.classe == u"F" ? entre(f.ordem, 145, 161)
+                                                    : entre(f.ordem, 84, 100) || entre(f.ordem, 145, 161);
+            if (f.abrv == u"Creche") {
+                EXPECT_TRUE(creche) << nome << " ordem " << f.ordem;
+            } else if (f.abrv == QString::fromUtf8("Pré-Escola")) {
+                EXPECT_TRUE(preEscola) << nome << " ordem " << f.ordem;
+            } else {
+                ADD_FAILURE() << nome << ": neither day care nor pre-school";
+            }
+        }
+    }
+    EXPECT_EQ(tipoN, 1);
+    EXPECT_EQ(infantis, 8);
+
+    // Display codes have eleven characters: a shorter item code would match
+    // where the formulas' ten-character codes never match a real store.
+    const Tabela &itens = T(QStringLiteral("ME_Pasta_Item"));
+    const int cExib = itens.Coluna(QStringLiteral("COD_EXIB")), cPasta = itens.Coluna(QStringLiteral("COD_PAST"));
+    QSet<int> despesa;
+    for (const auto &lista : porTipo)
+        for (const PastaFonte &f : lista)
+            if (f.lado == u"D" && ((f.tipo == u"E" && f.grupo == 3) || f.tipo == u"C"))
+                despesa << f.cod;
+    for (const QStringList &l : itens.linhas)
+        if (despesa.contains(l[cPasta].toInt())) {
+            EXPECT_GE(l[cExib].size(), 11) << "pasta " << l[cPasta].toStdString() << ": " << l[cExib].toStdString();
+        }
+}

@@ -12,7 +12,7 @@
 #include "table/TabelaDados.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 #include "support/Mensagens.h"
 
 #include <QTemporaryDir>

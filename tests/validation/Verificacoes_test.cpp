@@ -10,7 +10,7 @@
 #include "table/TabelaDados.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

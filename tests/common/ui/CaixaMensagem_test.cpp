@@ -5,7 +5,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,4 +161,42 @@ TEST(CaixaMensagem, TextoLongoQuebraNumaLarguraLegivel)
     // a short text keeps a small box
     TCaixaMensagem curta(Pergunta(TTipoDialogo::mtErro, TBotao::mbOK));
     EXPECT_LT(curta.width(), longa.width());
+}
+
+TEST(CaixaMensagem, TextoMaisAltoQueATelaRolaECabeNela)
+{
+    QStringList linhas;
+    for (int i = 1; i <= 120; ++i)
+        linhas << QString("Regra %1: o valor informado difere do calculado.").arg(i);
+    TPergunta p = Pergunta(TTipoDialogo::mtAviso, TBotao::mbSim | TBotao::mbNao);
+    p.Mensagem = linhas.join(u'\n');
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(120 * QFontMetrics(QApplication::font()).height(), tela.height());
+    bool coube = false, rola = false, ultimaLinhaAlcancavel = false;
+    QuandoModal([&](QWidget *w) {
+        auto *caixa = static_cast<TCaixaMensagem *>(w);
+        coube = tela.contains(caixa->frameGeometry());
+        for (TBotao b : {TBotao::mbSim, TBotao::mbNao}) {
+            QWidget *botao = caixa->Botao(b);
+            coube = coube && tela.contains(QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size()));
+        }
+        QScrollBar *barra = caixa->RolagemTexto()->verticalScrollBar();
+        rola = barra->isVisible() && barra->maximum() > 0;
+        barra->setValue(barra->maximum());
+        const QWidget *texto = caixa->Texto();
+        ultimaLinhaAlcancavel = texto->mapTo(caixa->RolagemTexto()->viewport(), QPoint(0, texto->height())).y()
+                                <= caixa->RolagemTexto()->viewport()->height();
+        caixa->Botao(TBotao::mbNao)->click();
+    });
+    TCaixaMensagem caixa(p);
+    EXPECT_EQ(caixa.Executa(), TResultadoModal::mrNao);
+    EXPECT_TRUE(coube);
+    EXPECT_TRUE(rola);
+    EXPECT_TRUE(ultimaLinhaAlcancavel);
+
+    // a short text shows whole, without a scroll bar
+    TCaixaMensagem curta(Pergunta(TTipoDialogo::mtErro, TBotao::mbOK));
+    curta.show();
+    EXPECT_EQ(curta.RolagemTexto()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(curta.RolagemTexto()->height(), curta.Texto()->sizeHint().height());
 }

@@ -7,9 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 TMensagemUsuario Aviso(const QString &texto)
@@ -136,4 +143,57 @@ TEST(ExibeMensagemUsuario, AlturaPeloTextoETextoVazio)
 
     janela.SetText("<p>Um <b>aviso</b></p>");
     EXPECT_EQ(janela.Text(), "Um aviso");
+}
+
+TEST(ExibeMensagemUsuario, AlturaSegueAsLinhasQuebradas)
+{
+    TfrmExibeMensagemUsuario janela;
+    janela.SetAutoSizeHeight(true);
+    // one paragraph long enough to wrap into many lines at the box's width
+    QStringList palavras;
+    for (int i = 0; i < 150; ++i)
+        palavras << QString("palavra%1").arg(i);
+    janela.SetText(palavras.join(u' '));
+    const QTextDocument *documento = janela.memAviso()->document();
+    int linhas = 0;
+    for (QTextBlock b = documento->begin(); b.isValid(); b = b.next())
+        linhas += b.layout()->lineCount();
+    EXPECT_GT(linhas, 10);
+    EXPECT_EQ(janela.height(), linhas * 17 + 55);
+    // shown, the text fits without scrolling
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(janela.memAviso()->verticalScrollBar()->maximum(), 0);
+    janela.hide();
+}
+
+TEST(ExibeMensagemUsuario, PopupPertenceAJanelaECentraNela)
+{
+    QWidget principal;
+    principal.setGeometry(60, 40, 640, 480);
+    principal.show();
+    auto *janela = new TfrmExibeMensagemUsuario(&principal);
+    EXPECT_EQ(janela->parentWidget(), &principal);
+    EXPECT_TRUE(janela->isWindow());
+    TMensagemUsuario m = Aviso("Texto do aviso");
+    m.HabilitarTimer = false;
+    QPoint centro, esperado = principal.frameGeometry().center();
+    QuandoModal([&](QWidget *w) {
+        centro = w->frameGeometry().center();
+        QTest::mouseClick(static_cast<TfrmExibeMensagemUsuario *>(w)->btnOK(), Qt::LeftButton);
+    });
+    janela->ShowUp(&m);
+    EXPECT_LE((centro - esperado).manhattanLength(), 2) << centro.x() << "," << centro.y();
+
+    // switched to embedded and back, it stays with its owner; freed with it
+    janela->SetIsPopup(false, &principal);
+    janela->SetIsPopup(true);
+    EXPECT_EQ(janela->parentWidget(), &principal);
+    QPointer<TfrmExibeMensagemUsuario> vigia(janela);
+    auto outra = std::make_unique<QWidget>();
+    QPointer<TfrmExibeMensagemUsuario> vigiaDela(new TfrmExibeMensagemUsuario(outra.get()));
+    EXPECT_TRUE(vigiaDela);
+    outra.reset();
+    EXPECT_FALSE(vigiaDela);
+    EXPECT_TRUE(vigia);
 }

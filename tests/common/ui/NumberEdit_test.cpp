@@ -74,6 +74,22 @@ TEST_F(NumberEditJanela, TeclasRecusadas)
     EXPECT_DOUBLE_EQ(edicao->Value(), -7);
 }
 
+TEST_F(NumberEditJanela, SegundoSeparadorDecimalRecusadoAoDigitar)
+{
+    edicao->SetMask("#,##0.00");
+    Entra();
+    QTest::keyClicks(edicao, "1,5,2");
+    EXPECT_EQ(edicao->text(), "1,52");
+    QTest::keyClick(edicao, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(edicao->text(), "1,52");
+    // a separator inside the selection is replaced, so a new one is taken
+    edicao->setSelection(1, 2);
+    QTest::keyClicks(edicao, ",");
+    EXPECT_EQ(edicao->text(), "1,2");
+    Sai();
+    EXPECT_DOUBLE_EQ(edicao->Value(), 1.2);
+}
+
 TEST_F(NumberEditJanela, LeituraNaSaida)
 {
     struct Caso { const char *colado; double valor; };

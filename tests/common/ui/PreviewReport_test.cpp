@@ -3,6 +3,7 @@
 #include "common/Interacao.h"
 #include "common/ui/NumberEdit.h"
 #include "common/ui/PersonalizaZoom.h"
+#include "support/LeituraPdf.h"
 #include "support/Modal.h"
 
 #include <QAction>
@@ -12,7 +13,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,33 @@ TEST_F(PreviewReportJanela, BarraETitulo)
     ASSERT_EQ(janela.MenuZoom()->actions().size(), 21);
     EXPECT_EQ(janela.MenuZoom()->actions().first()->text(), "10%");
     EXPECT_EQ(janela.MenuZoom()->actions().last()->text(), "Personalizar...");
+}
+
+TEST_F(PreviewReportJanela, BotoesComIconesProprios)
+{
+    // every button shows a picture of its own and says what it does when pointed at
+    std::vector<std::pair<QString, QImage>> vistos;
+    for (QAction *a : janela.BarraFerramentas()->actions()) {
+        if (a->isSeparator())
+            continue;
+        auto *botao = qobject_cast<QToolButton *>(janela.BarraFerramentas()->widgetForAction(a));
+        ASSERT_TRUE(botao) << a->text().toStdString();
+        EXPECT_FALSE(botao->icon().isNull()) << a->text().toStdString();
+        EXPECT_FALSE(botao->toolTip().isEmpty()) << a->text().toStdString();
+        EXPECT_EQ(botao->toolTip(), a->data().toString());
+        const QImage imagem = botao->icon().pixmap(25, 25).toImage();
+        for (const auto &[outro, dele] : vistos)
+            EXPECT_NE(imagem, dele) << a->text().toStdString() << " / " << outro.toStdString();
+        vistos.emplace_back(a->text(), imagem);
+    }
+    EXPECT_EQ(vistos.size(), 12u);
+    // no button borrows a picture that means something else (a computer, a start flag, an info sign)
+    for (QStyle::StandardPixmap generico : {QStyle::SP_ComputerIcon, QStyle::SP_FileDialogStart,
+                                           QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView}) {
+        const QImage estilo = janela.style()->standardIcon(generico).pixmap(25, 25).toImage();
+        for (const auto &[texto, imagem] : vistos)
+            EXPECT_NE(imagem, estilo) << texto.toStdString();
+    }
 }
 
 TEST_F(PreviewReportJanela, PaginaAparecePintadaNaTela)
@@ -134,6 +165,58 @@ TEST_F(PreviewReportJanela, SalvarImprimirEAbrir)
     EXPECT_EQ(interacao.Registros()[0].Texto, "Arquivo inexistente.");
     EXPECT_EQ(janela.Relatorio().PageCount(), 3);
     EXPECT_EQ(janela.PaginaAtual(), 1);
+}
+
+TEST(PreviewReport, ImprimeNoPapelEIntervaloEscolhidos)
+{
+    // three A4 pages, each with its number and a large square in the corner
+    TRelatorio r("Quadrados");
+    for (int i = 0; i < 3; ++i) {
+        QPainter &p = r.NovaPagina();
+        const QRectF area = r.AreaImpressao();
+        p.fillRect(QRectF(area.right() - 100, area.bottom() - 100, 100, 100), Qt::black);
+        p.drawText(area, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Folha%1").arg(i + 1));
+    }
+    r.Termina();
+    TfrmPreviewReport janela(r);
+    QTemporaryDir dir;
+
+    // on Letter paper the A4 sheet is fitted whole, its square stays square
+    QPrinter carta;
+    carta.setOutputFormat(QPrinter::PdfFormat);
+    carta.setOutputFileName(dir.filePath("carta.pdf"));
+    carta.setPageSize(QPageSize(QPageSize::Letter));
+    carta.setPrintRange(QPrinter::PageRange);
+    carta.setFromTo(2, 3);
+    janela.Imprime(carta);
+    const auto palavras = PalavrasPdf(dir.filePath("carta.pdf"));
+    ASSERT_TRUE(AchaPalavraPdf(palavras, "Folha2", 1));
+    ASSERT_TRUE(AchaPalavraPdf(palavras, "Folha3", 2));
+    EXPECT_FALSE(AchaPalavraPdf(palavras, "Folha1"));
+    const QImage folha = ImagemPaginaPdf(dir.filePath("carta.pdf"), 1, 72);
+    ASSERT_FALSE(folha.isNull());
+    EXPECT_NEAR(folha.width(), 612, 1);  // 8.5 x 11 inches in points
+    EXPECT_NEAR(folha.height(), 792, 1);
+    const TPalavraPdf *numero = AchaPalavraPdf(palavras, "Folha2", 1);
+    EXPECT_GT(numero->Caixa.left(), 20);
+    QImage canto = folha.copy(QRect(folha.width() / 2, folha.height() / 2, folha.width() / 2, folha.height() / 2));
+    const QRect quadrado = AreaEscura(canto);
+    EXPECT_NEAR(quadrado.width(), quadrado.height(), 1);
+    EXPECT_NEAR(quadrado.height(), 75 * 792 / 841.89, 2);  // 100 units of 1/96 inch, scaled to the height
+    EXPECT_LT(quadrado.right() + folha.width() / 2, folha.width() - 20);
+
+    // the current page alone
+    janela.show();
+    janela.UltimaPagina();
+    QPrinter atual;
+    atual.setOutputFormat(QPrinter::PdfFormat);
+    atual.setOutputFileName(dir.filePath("atual.pdf"));
+    atual.setPrintRange(QPrinter::CurrentPage);
+    janela.Imprime(atual);
+    const auto soAtual = PalavrasPdf(dir.filePath("atual.pdf"));
+    ASSERT_EQ(soAtual.size(), 1u);
+    EXPECT_EQ(soAtual[0].Texto, "Folha3");
+    EXPECT_EQ(soAtual[0].Pagina, 1);
 }
 
 TEST(PreviewReport, ModalFechaEDevolveOCursor)

@@ -4,6 +4,12 @@
 #include "common/Interacao.h"
 #include "support/Aplicacao.h"
 
+#include <QDate>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,4 +58,31 @@ TEST(Protecao, SlotProtegidoEUltimaRede)
 TEST(Protecao, AplicacaoInstalaAsCaixasDoPrograma)
 {
     EXPECT_TRUE(GJanelasInstaladas);
+}
+
+TEST(Protecao, DialogosDoQtEmPortuguesDoBrasil)
+{
+    // the test runs under whatever locale the machine has
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+    QDateEdit data(QDate(2020, 2, 29));
+    EXPECT_EQ(data.text(), "29/02/2020");
+    EXPECT_EQ(QLocale().toString(QDate(2020, 2, 29), QLocale::LongFormat), "sábado, 29 de fevereiro de 2020");
+
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(u'&'), "Cancelar");
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Save)->text().remove(u'&'), "Salvar");
+
+    QFileDialog arquivo(nullptr, "Salvar relatório");
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList rotulos;
+    for (QLabel *l : arquivo.findChildren<QLabel *>())
+        rotulos << l->text().remove(u'&');
+    EXPECT_TRUE(rotulos.contains("Nome do arquivo:") || rotulos.contains("Nome do ficheiro:"))
+        << rotulos.join(" | ").toStdString();
+    QStringList textos;
+    for (QPushButton *b : arquivo.findChildren<QPushButton *>())
+        textos << b->text().remove(u'&');
+    EXPECT_TRUE(textos.contains("Salvar")) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.contains("Cancelar")) << textos.join(" | ").toStdString();
 }

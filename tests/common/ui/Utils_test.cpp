@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,61 @@ TEST(UtilsUi, HabilitaControlesDeUmPainel)
     EXPECT_TRUE(edicao->isEnabled());
     EXPECT_EQ(Fundo(memo), QColor(Qt::white));
     EXPECT_TRUE(naPagina->isEnabled());
+}
+
+namespace {
+// Contrast ratio of two colours (1 to 21), as accessibility guides measure it.
+double Contraste(QColor a, QColor b)
+{
+    auto luminancia = [](QColor c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+TEST(UtilsUi, TextoDesabilitadoSeLe)
+{
+    QWidget janela;
+    auto *layout = new QVBoxLayout(&janela);
+    auto *edicao = new QLineEdit("1.234,56");
+    auto *memo = new QPlainTextEdit("Observação");
+    auto *lista = new QComboBox;
+    lista->addItem("Municipal");
+    auto *data = new QDateEdit(QDate(2020, 2, 29));
+    auto *opcao = new QRadioButton("Sim");
+    for (QWidget *w : {static_cast<QWidget *>(edicao), static_cast<QWidget *>(memo), static_cast<QWidget *>(lista),
+                       static_cast<QWidget *>(data), static_cast<QWidget *>(opcao)})
+        layout->addWidget(w);
+    HabilitaControles(&janela, false);
+    HabilitaLookupComboBox(lista, false);
+    for (QWidget *w : {static_cast<QWidget *>(edicao), static_cast<QWidget *>(memo), static_cast<QWidget *>(lista),
+                       static_cast<QWidget *>(data)}) {
+        const QPalette &p = w->palette();
+        EXPECT_GE(Contraste(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Disabled, QPalette::Base)),
+                  4.5)
+            << w->metaObject()->className();
+        EXPECT_GE(Contraste(p.color(QPalette::Disabled, QPalette::ButtonText),
+                            p.color(QPalette::Disabled, QPalette::Base)),
+                  4.5)
+            << w->metaObject()->className();
+    }
+    EXPECT_GE(Contraste(opcao->palette().color(QPalette::Disabled, QPalette::WindowText),
+                        opcao->palette().color(QPalette::Disabled, QPalette::Window)),
+              4.5);
+
+    // on screen: the darkest pixel inside the field against its background
+    janela.show();
+    const QImage imagem = edicao->grab(edicao->rect().adjusted(4, 4, -4, -4)).toImage();
+    QColor escura(Qt::white);
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (qGray(imagem.pixel(x, y)) < qGray(escura.rgb()))
+                escura = imagem.pixelColor(x, y);
+    EXPECT_EQ(imagem.pixelColor(imagem.width() - 1, 0), QColor("#C0C0C0"));
+    EXPECT_GE(Contraste(escura, QColor("#C0C0C0")), 4.5) << escura.name().toStdString();
 }
 
 TEST(UtilsUi, FocaPrimeiroControlePulaOsSomenteLeitura)

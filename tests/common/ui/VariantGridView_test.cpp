@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -205,4 +209,173 @@ TEST_F(VariantGridViewJanela, CabecalhoFixoECelulaPostaDeVolta)
     ASSERT_TRUE(vista->Editor());
     EXPECT_EQ(vista->Editor()->text(), "8");
     EXPECT_EQ(grade.Cells(2, 1), "8");
+}
+
+TEST_F(VariantGridViewJanela, CelulaFixaNuncaFicaAtualNemMuda)
+{
+    auto conferir = [this](const char *como) {
+        EXPECT_GE(vista->ColunaAtual(), 1) << como;
+        EXPECT_GE(vista->LinhaAtual(), 1) << como;
+        QApplication::clipboard()->setText("99");
+        QTest::keyClick(vista.get(), Qt::Key_Delete);
+        QTest::keyClick(vista.get(), Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(vista.get(), Qt::Key_V, Qt::ControlModifier);
+        for (int r = 1; r < 4; ++r)
+            EXPECT_EQ(grade.Cells(0, r), QString("Conta %1").arg(r)) << como;
+    };
+    vista->SelecionaCelula(2, 2);
+    QTest::keyClick(vista.get(), Qt::Key_Home);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+    conferir("Home");
+    QTest::keyClick(vista.get(), Qt::Key_Left);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+    conferir("Left");
+    QTest::keyClick(vista.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(vista->LinhaAtual(), 1);
+    QTest::keyClick(vista.get(), Qt::Key_Up);
+    EXPECT_EQ(vista->LinhaAtual(), 1);
+    conferir("Ctrl+Home, Up");
+    vista->SelecionaCelula(0, 2);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+    conferir("SelecionaCelula");
+
+    // Shift+Tab while editing the first data cell of a row goes to the row above's last
+    vista->SelecionaCelula(1, 2);
+    Digita("5");
+    ASSERT_TRUE(vista->Editor());
+    QTest::keyClick(vista->Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(vista->ColunaAtual(), 3);
+    EXPECT_EQ(vista->LinhaAtual(), 1);
+    if (vista->Editor())
+        QTest::keyClick(vista->Editor(), Qt::Key_Escape);
+    conferir("Shift+Tab");
+    // Tab from a row's last cell goes to the next row's first data cell
+    vista->SelecionaCelula(3, 1);
+    Digita("x");
+    ASSERT_TRUE(vista->Editor());
+    QTest::keyClick(vista->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+    EXPECT_EQ(vista->LinhaAtual(), 2);
+    if (vista->Editor())
+        QTest::keyClick(vista->Editor(), Qt::Key_Escape);
+    conferir("Tab");
+
+    // a click on an account name, in the fixed columns or under them
+    vista->SelecionaCelula(2, 3);
+    QTableView *fixas = vista->ColunasFixas();
+    ASSERT_TRUE(fixas);
+    QTest::mouseClick(fixas->viewport(), Qt::LeftButton, {}, fixas->visualRect(fixas->model()->index(1, 0)).center());
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(1, 0)).center());
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(1, 0)).center());
+    EXPECT_EQ(vista->ColunaAtual(), 2);
+    EXPECT_EQ(vista->LinhaAtual(), 3);
+    conferir("click");
+}
+
+TEST_F(VariantGridViewJanela, ColunasFixasFicamNoLugarAoRolarDeLado)
+{
+    grade.SetColCount(12);
+    for (int c = 1; c < 12; ++c)
+        vista->setColumnWidth(c, 150);
+    vista->resize(420, 200);
+    QApplication::processEvents();
+    QTableView *fixas = vista->ColunasFixas();
+    ASSERT_TRUE(fixas);
+    EXPECT_TRUE(fixas->isVisible());
+    EXPECT_EQ(fixas->width(), vista->columnWidth(0));
+    EXPECT_TRUE(fixas->isColumnHidden(1));
+    EXPECT_TRUE(fixas->isRowHidden(0));
+    // each name beside its row's values, under a header as high as the view's
+    for (int r = 1; r < 4; ++r)
+        EXPECT_EQ(fixas->viewport()->mapTo(vista.get(), fixas->visualRect(fixas->model()->index(r, 0)).topLeft()).y(),
+                  vista->viewport()->mapTo(vista.get(), vista->visualRect(vista->model()->index(r, 1)).topLeft()).y())
+            << r;
+    EXPECT_EQ(fixas->horizontalHeader()->height(), vista->horizontalHeader()->height());
+
+    const int largura = vista->columnWidth(0);
+    const QRect faixa(vista->frameWidth(), vista->frameWidth(), largura, 100);
+    const QImage antes = vista->grab(faixa).toImage();
+    QScrollBar *barra = vista->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    barra->setValue(barra->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(vista->grab(faixa).toImage(), antes);
+    // the names are still drawn there
+    int escuros = 0;
+    for (int y = 0; y < antes.height(); ++y)
+        for (int x = 0; x < antes.width(); ++x)
+            escuros += qGray(antes.pixel(x, y)) < 100;
+    EXPECT_GT(escuros, 20);
+
+    // back to the first data column with the keyboard: it shows beside the names
+    vista->SelecionaCelula(11, 1);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(vista.get(), Qt::Key_Left);
+    EXPECT_EQ(vista->ColunaAtual(), 1);
+    EXPECT_GE(vista->visualRect(vista->currentIndex()).left(), largura);
+
+    // the rows scroll together
+    grade.SetRowCount(40);
+    QApplication::processEvents();
+    vista->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(fixas->verticalScrollBar()->value(), 10);
+    EXPECT_EQ(fixas->rowAt(0), vista->rowAt(0));
+
+    // a second fixed column joins them; without any, nothing is laid over the values
+    grade.InsertColumn(1, 90, true);
+    EXPECT_FALSE(fixas->isColumnHidden(1));
+    EXPECT_EQ(fixas->width(), vista->columnWidth(0) + vista->columnWidth(1));
+    EXPECT_GE(vista->ColunaAtual(), 2);
+    grade.DeleteColumn(0);
+    grade.DeleteColumn(0);
+    EXPECT_EQ(vista->ColunasFixas(), nullptr);
+    EXPECT_FALSE(fixas->isVisible());
+}
+
+TEST_F(VariantGridViewJanela, EnterForaDaEdicaoNaoAcionaOBotaoPadrao)
+{
+    QDialog dialogo;
+    auto *layout = new QVBoxLayout(&dialogo);
+    TVariantGridView naGrade(grade, &dialogo);
+    layout->addWidget(&naGrade);
+    auto *ok = new QPushButton("OK", &dialogo);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    QSignalSpy cliques(ok, &QPushButton::clicked);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    naGrade.setFocus();
+    naGrade.SelecionaCelula(1, 1);
+    QTest::keyClick(&naGrade, Qt::Key_Return);
+    QTest::keyClick(&naGrade, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(cliques.count(), 0);
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_EQ(naGrade.LinhaAtual(), 3);
+    EXPECT_EQ(naGrade.ColunaAtual(), 1);
+}
+
+TEST_F(VariantGridViewJanela, CorDoDonoApareceNaCelulaAtual)
+{
+    grade.SetCells(1, 1, "10");
+    vista->OnGetCellColor = [](int row, int col, QStyle::State, QColor &fundo, QColor &, QFont &) {
+        if (row == 1 && col == 1)
+            fundo = QColor(255, 0, 0);
+    };
+    grade.SetReadOnly(2, 1, true);
+    vista->SetReadOnlyCellColor(QColor(0, 255, 255));
+    for (int col : {1, 2}) {
+        vista->SelecionaCelula(col, 1);
+        ASSERT_EQ(vista->ColunaAtual(), col);
+        QApplication::processEvents();
+        const QRect celula = vista->visualRect(vista->currentIndex());
+        const QImage imagem = vista->viewport()->grab(celula).toImage();
+        // the cell's own colour near its left edge, inside the frame that marks it
+        const QColor cor = imagem.pixelColor(5, imagem.height() / 2);
+        const QColor esperada = col == 1 ? QColor(255, 0, 0) : QColor(0, 255, 255);
+        auto perto = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90;
+        };
+        EXPECT_TRUE(perto(cor, esperada)) << col << " " << cor.name().toStdString();
+        EXPECT_FALSE(perto(imagem.pixelColor(0, imagem.height() / 2), esperada)) << col;
+    }
 }

@@ -143,3 +143,37 @@ TEST(kvValor, EntradaSelecionaTudoOuVaiAoFim)
     EXPECT_FALSE(v->hasSelectedText());
     EXPECT_EQ(v->cursorPosition(), v->text().size());
 }
+
+TEST(kvValor, TextoQueNaoVemDoTecladoMostraSoOValor)
+{
+    TkvValor v;
+    v.show();
+    v.SetAsString("1234");
+    ASSERT_EQ(v.text(), "12,34");
+    // text put in by the line edit itself (the selection's paste, undo)
+    v.setCursorPosition(2);
+    v.insert("abc");
+    EXPECT_EQ(v.text(), v.TextoFormatado(v.Value()));
+    EXPECT_EQ(v.text(), "12,34");
+    v.setCursorPosition(int(v.text().size()));
+    v.insert("5");
+    EXPECT_EQ(v.text(), "123,45");
+    EXPECT_EQ(v.Value(), TMoeda::DeUnidades(1234500));
+
+    // the middle button pastes the selection as typed digits, or nothing where there is none
+    QClipboard *area = QApplication::clipboard();
+    if (area->supportsSelection())
+        area->setText(QStringLiteral("R$ 9,87 a mais"), QClipboard::Selection);
+    QTest::mouseClick(&v, Qt::MiddleButton, {}, v.rect().center());
+    EXPECT_EQ(v.text(), v.TextoFormatado(v.Value()));
+    if (area->supportsSelection()) {
+        EXPECT_EQ(v.text(), "9,87");
+    }
+
+    // read-only: nothing changes the value
+    v.setReadOnly(true);
+    v.SetAsString("100");
+    const QString antes = v.text();
+    v.insert("7");
+    EXPECT_EQ(v.text(), antes);
+}

@@ -4,7 +4,7 @@
 #include "common/Tipos.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QTreeView>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "common/ui/VariantGridView.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 #include "support/FalhasModelo.h"
 
 #include <QAbstractItemModelTester>
