@@ -5,6 +5,7 @@
 #include "reports/FontesRelatorio.h"
 #include "reports/ItensRelatorio.h"
 #include "reports/ModeloRelatorio.h"
+#include "store/Metadados.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
@@ -84,6 +85,24 @@ QString TGeraPDF::NomeArquivo(const QString &tipoArquivo, const QString &Tipo, i
 {
     const QString prefixo = tipoArquivo == u"FUNDEB" ? QStringLiteral("RREO_FUNDEB_") : QStringLiteral("RREO_");
     return QStringLiteral("%1%2_%3_%4_%5.pdf").arg(prefixo, Tipo).arg(CodigoEnt).arg(Num_Peri).arg(Num_Ano);
+}
+
+QString TGeraPDF::PacoteModelo(const QString &tipoArquivo, const QString &Tipo, int Num_Ano)
+{
+    const QString base = tipoArquivo == u"FUNDEB" ? QStringLiteral("RREO_FUNDEB_%1_%2") : QStringLiteral("RREO_%1_%2");
+    return base.arg(Tipo).arg(Num_Ano) + QStringLiteral(".czip");
+}
+
+QString TGeraPDF::ExtraiModelo(TControleMetadados &Metadados, const QString &tipoArquivo, const QString &Tipo,
+                               int Num_Ano)
+{
+    const QString pacote = PacoteModelo(tipoArquivo, Tipo, Num_Ano);
+    Metadados.ExtraiConteudo(pacote);
+    const QString html = QDir(Metadados.DirSaida()).filePath(QFileInfo(pacote).completeBaseName() + QStringLiteral(".html"));
+    if (!QFileInfo::exists(html))
+        LancaErro(QStringLiteral("O modelo do relatório %1 não foi encontrado no pacote %2."), QFileInfo(html).fileName(),
+                  pacote);
+    return html;
 }
 
 QString TGeraPDF::DiretorioDeclaracoes(int Num_Ano)

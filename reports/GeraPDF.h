@@ -4,6 +4,7 @@
 #include <memory>
 
 class QTextDocument;
+class TControleMetadados;
 class TItensRelatorio;
 class TModeloRelatorio;
 
@@ -25,6 +26,13 @@ public:
     // period + "_" + year + ".pdf".
     static QString NomeArquivo(const QString &tipoArquivo, const QString &Tipo, int CodigoEnt, int Num_Peri,
                                int Num_Ano);
+    // The store package of a statement's template: "RREO_Municipal_2020.czip"
+    // for "RREO", "RREO_FUNDEB_Municipal_2020.czip" for "FUNDEB".
+    static QString PacoteModelo(const QString &tipoArquivo, const QString &Tipo, int Num_Ano);
+    // Extracts the template from the store into its output folder and
+    // returns the path of its ".html" file; EErro when it is missing.
+    static QString ExtraiModelo(TControleMetadados &Metadados, const QString &tipoArquivo, const QString &Tipo,
+                                int Num_Ano);
     // The declarations folder of a year.
     static QString DiretorioDeclaracoes(int Num_Ano);
 

@@ -3,23 +3,16 @@
 #include "common/Funcoes.h"
 #include "common/Log.h"
 
-void TItemRelatorio::SetValor(TMoeda valor)
-{
-    FValor = valor;
-    FNulo = false;
-    FAtualizado = true;
-}
-
 QString TItemRelatorio::GetId() const
 {
     if (!Texto.isEmpty())
         return u'r' + Linha;
-    return u'r' + Linha + QStringLiteral("_c") + FColuna;
+    return u'r' + Linha + QStringLiteral("_c") + Coluna();
 }
 
 QString TItemRelatorio::AsString() const
 {
-    return Texto.isEmpty() ? TextoValorRelatorio(FValor) : Texto;
+    return Texto.isEmpty() ? TextoValorRelatorio(Valor()) : Texto;
 }
 
 void TItemRelatorio::GetDivisao(TMoeda Numerador, TMoeda Denominador)
@@ -67,10 +60,9 @@ void TItensRelatorio::AdicionaItem(const QString &Linha, const QString &Coluna, 
                                    const QString &ArquivoLog, bool Silent)
 {
     RegistraLogEtapa(QStringLiteral("Linha - ") + Linha + QStringLiteral(" - Coluna - ") + Coluna, ArquivoLog, Silent);
-    auto item = std::make_unique<TItemRelatorio>();
+    auto item = std::make_unique<TItemRelatorio>(Coluna);
     item->Linha = Linha;
     item->SetValor(Valor);
-    item->SetColuna(Coluna);
     item->Texto = Texto;
     Adiciona(std::move(item));
 }
@@ -80,10 +72,9 @@ void TItensRelatorio::AdicionaItemPercentual(const QString &Linha, const QString
                                              bool Silent)
 {
     RegistraLogEtapa(QStringLiteral("Linha - ") + Linha + QStringLiteral(" - Coluna - ") + Coluna, ArquivoLog, Silent);
-    auto item = std::make_unique<TItemRelatorio>();
+    auto item = std::make_unique<TItemRelatorio>(Coluna);
     item->Linha = Linha;
     item->GetDivisao(Numerador, Denominador);
-    item->SetColuna(Coluna);
     item->Texto = Texto;
     Adiciona(std::move(item));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Moeda.h"
+#include "computed/ValoresCalculados.h"
 
 #include <QString>
 #include <memory>
@@ -8,20 +9,10 @@
 
 // One cell of a statement template: its line and column labels, its text or
 // its value. The element id and the printed text follow from them.
-class TItemRelatorio {
+// Its identifier is always 0.
+class TItemRelatorio : public TValorCalculado {
 public:
-    TItemRelatorio() = default;
-    virtual ~TItemRelatorio() = default;
-
-    // Always 0 for a report item.
-    int Id() const { return 0; }
-    const QString &Coluna() const { return FColuna; }
-    void SetColuna(const QString &coluna) { FColuna = coluna; }
-    bool Nulo() const { return FNulo; }
-    bool Atualizado() const { return FAtualizado; }
-    TMoeda Valor() const { return FValor; }
-    // Stores the value: not null, updated.
-    void SetValor(TMoeda valor);
+    explicit TItemRelatorio(const QString &Coluna = {}) : TValorCalculado(0, Coluna) {}
 
     QString Linha;
     // When not empty the item is a text cell and its value is not shown.
@@ -36,12 +27,6 @@ public:
     // Stores 100 x Numerador / Denominador: the quotient rounded to four
     // decimals (0 for a zero denominator), times 100.
     void GetDivisao(TMoeda Numerador, TMoeda Denominador);
-
-private:
-    QString FColuna;
-    bool FNulo = true;
-    bool FAtualizado = false;
-    TMoeda FValor;
 };
 
 // A value in the fixed form of the statements: "." between thousands, ","

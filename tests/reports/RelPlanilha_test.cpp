@@ -4,8 +4,7 @@
 #include "common/VariantGrid.h"
 #include "support/Pdf.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,7 +28,7 @@ std::unique_ptr<TVariantGrid> Grade(bool nomes, int valores, int linhas)
         if (nomes)
             g->SetCells(1, r, QStringLiteral("Conta %1").arg(r));
         for (int c = 0; c < valores; ++c)
-            g->SetCells(fixas + c, r, QStringLiteral("%1234,5").arg(r * 10 + c));
+            g->SetCells(fixas + c, r, QString::number(r * 10 + c) + QStringLiteral("234,5"));
     }
     return g;
 }
@@ -132,14 +131,6 @@ TEST(RelPlanilha, ColunasQueNaoCabemVaoParaOutraPagina)
     EXPECT_EQ(texto.count(QStringLiteral("Conta 3")), 2);
     EXPECT_TRUE(texto.contains(QStringLiteral("Página: 2")));
     EXPECT_TRUE(texto.contains(QStringLiteral("36.234,50")));  // row 3, column 7
-    if (qEnvironmentVariableIsSet("ORVAK_IMAGENS")) {
-        for (int i = 0; i < rel.PageCount(); ++i) {
-            QImage img(rel.TamanhoPagina().toSize(), QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            rel.Desenha(p, i, QRectF(QPointF(0, 0), rel.TamanhoPagina()));
-            p.end();
-            img.save(qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/planilha%1.png").arg(i));
-        }
-    }
+    if (qEnvironmentVariableIsSet("ORVAK_IMAGENS"))
+        QFile::copy(arquivo, qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/planilha.pdf"));
 }
