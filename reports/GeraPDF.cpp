@@ -5,6 +5,8 @@
 #include "reports/FontesRelatorio.h"
 #include "reports/ItensRelatorio.h"
 #include "reports/ModeloRelatorio.h"
+#include "reports/RREO_Anexo_X_Mun.h"
+#include "reports/RelDemonstrativoFundebMunicipal.h"
 #include "store/Metadados.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -80,6 +82,35 @@ std::unique_ptr<QTextDocument> PaginaRelatorio::Documento(const TModeloRelatorio
     return doc;
 }
 
+QPageLayout PaginaRelatorio::Layout()
+{
+    return LayoutPagina();
+}
+
+void PaginaRelatorio::Desenha(QTextDocument &Documento, QPagedPaintDevice &Dispositivo)
+{
+    // laid out in the device's own units, never the screen's
+    Documento.documentLayout()->setPaintDevice(&Dispositivo);
+    const QSizeF pagina = Dispositivo.pageLayout().paintRectPixels(Dispositivo.logicalDpiX()).size();
+    Documento.setPageSize(pagina);
+    const int paginas = Documento.pageCount();
+    QPainter painter;
+    if (!painter.begin(&Dispositivo))
+        throw EErro(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+    for (int p = 0; p < paginas; ++p) {
+        if (p > 0)
+            Dispositivo.newPage();
+        painter.save();
+        painter.setClipRect(QRectF(QPointF(0, 0), pagina));
+        painter.translate(0, -p * pagina.height());
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.clip = QRectF(0, p * pagina.height(), pagina.width(), pagina.height());
+        Documento.documentLayout()->draw(&painter, contexto);
+        painter.restore();
+    }
+    painter.end();
+}
+
 QString TGeraPDF::NomeArquivo(const QString &tipoArquivo, const QString &Tipo, int CodigoEnt, int Num_Peri,
                               int Num_Ano)
 {
@@ -122,27 +153,7 @@ void TGeraPDF::GeraArquivoPDF(const TModeloRelatorio &Modelo, const QString &Arq
         pdf.setPageLayout(LayoutPagina());
         pdf.setTitle(Titulo);
         pdf.setCreator(QStringLiteral("Orvak"));
-        // laid out in the writer's own units, never the screen's
-        doc->documentLayout()->setPaintDevice(&pdf);
-        const QRectF area = LayoutPagina().paintRect(QPageLayout::Inch);
-        const QSizeF pagina = area.size() * PaginaRelatorio::Resolucao;
-        doc->setPageSize(pagina);
-        const int paginas = doc->pageCount();
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            LancaErro(QStringLiteral("Não foi possível gerar o arquivo %1."), ArquivoPDF);
-        for (int p = 0; p < paginas; ++p) {
-            if (p > 0)
-                pdf.newPage();
-            painter.save();
-            painter.setClipRect(QRectF(QPointF(0, 0), pagina));
-            painter.translate(0, -p * pagina.height());
-            QAbstractTextDocumentLayout::PaintContext contexto;
-            contexto.clip = QRectF(0, p * pagina.height(), pagina.width(), pagina.height());
-            doc->documentLayout()->draw(&painter, contexto);
-            painter.restore();
-        }
-        painter.end();
+        PaginaRelatorio::Desenha(*doc, pdf);
     }
     if (!saida.flush() || !saida.commit())
         LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), ArquivoPDF, saida.errorString());
@@ -170,4 +181,24 @@ QString TGeraPDF::Execute(const QString &ArquivoRelatorio, const QString &Tipo, 
     GeraArquivoPDF(modelo, destino, titulo);
     Etapa(QStringLiteral("Relatório gravado = ") + destino, ArquivoLog, Silent);
     return nome;
+}
+
+std::unique_ptr<TItensRelatorio> TGeraPDF::CriaItens(const QString &tipoArquivo, TValoresCalculados &ValoresCalculados,
+                                                     const TDadosDeclaracaoResponsabilidade &Declaracao,
+                                                     const QString &ArquivoLog, bool Silent)
+{
+    Etapa(QStringLiteral("Buscando os itens do relatório"), ArquivoLog, Silent);
+    if (tipoArquivo == u"RREO")
+        return std::make_unique<TItensRREO_Anexo_X_Mun>(ValoresCalculados, Declaracao, ArquivoLog, Silent);
+    return std::make_unique<TItensRREO_FUNDEB_Mun>(ValoresCalculados, Declaracao, ArquivoLog, Silent);
+}
+
+QString TGeraPDF::Execute(const QString &ArquivoRelatorio, const QString &Tipo, int Num_Peri, int Num_Ano,
+                          int CodigoEnt, TValoresCalculados &ValoresCalculados,
+                          const TDadosDeclaracaoResponsabilidade &Declaracao, const QString &tipoArquivo,
+                          const QString &Diretorio, const QString &ArquivoLog, bool Silent)
+{
+    const std::unique_ptr<TItensRelatorio> itens = CriaItens(tipoArquivo, ValoresCalculados, Declaracao, ArquivoLog, Silent);
+    return Execute(ArquivoRelatorio, Tipo, Num_Peri, Num_Ano, CodigoEnt, *itens, tipoArquivo, Diretorio, ArquivoLog,
+                   Silent);
 }

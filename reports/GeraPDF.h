@@ -3,10 +3,14 @@
 #include <QString>
 #include <memory>
 
+class QPageLayout;
+class QPagedPaintDevice;
 class QTextDocument;
 class TControleMetadados;
+class TDadosDeclaracaoResponsabilidade;
 class TItensRelatorio;
 class TModeloRelatorio;
+class TValoresCalculados;
 
 // Page geometry of the statements: A4 portrait at a fixed 96 units per
 // inch, 10 mm margins, so the same data breaks pages the same way on every
@@ -16,6 +20,11 @@ constexpr int Resolucao = 96;
 // Prepares a laid-out document of the filled template: the report fonts
 // (EErro when missing), the page size, no remote or outside resources.
 std::unique_ptr<QTextDocument> Documento(const TModeloRelatorio &Modelo);
+// A4 portrait, 10 mm margins.
+QPageLayout Layout();
+// Lays the document out on the device's page (its paper, margins and
+// resolution) and paints every page; EErro when the device cannot be painted.
+void Desenha(QTextDocument &Documento, QPagedPaintDevice &Dispositivo);
 }  // namespace PaginaRelatorio
 
 // Fills a statement template with its items and writes it as PDF into the
@@ -44,6 +53,16 @@ public:
     QString Execute(const QString &ArquivoRelatorio, const QString &Tipo, int Num_Peri, int Num_Ano, int CodigoEnt,
                     const TItensRelatorio &Itens, const QString &tipoArquivo, const QString &Diretorio = {},
                     const QString &ArquivoLog = {}, bool Silent = true);
+
+    // The items of a statement: the annex for "RREO", the FUNDEB statement otherwise.
+    static std::unique_ptr<TItensRelatorio> CriaItens(const QString &tipoArquivo, TValoresCalculados &ValoresCalculados,
+                                                      const TDadosDeclaracaoResponsabilidade &Declaracao,
+                                                      const QString &ArquivoLog = {}, bool Silent = true);
+    // The same, with the items of the statement computed first.
+    QString Execute(const QString &ArquivoRelatorio, const QString &Tipo, int Num_Peri, int Num_Ano, int CodigoEnt,
+                    TValoresCalculados &ValoresCalculados, const TDadosDeclaracaoResponsabilidade &Declaracao,
+                    const QString &tipoArquivo, const QString &Diretorio = {}, const QString &ArquivoLog = {},
+                    bool Silent = true);
 
     // Renders a filled template into a PDF file; EErro on failure.
     static void GeraArquivoPDF(const TModeloRelatorio &Modelo, const QString &ArquivoPDF, const QString &Titulo);

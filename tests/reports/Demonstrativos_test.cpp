@@ -110,14 +110,10 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
         const QString tipo = QString::fromLatin1(c.tipo);
         const QString modelo = TGeraPDF::ExtraiModelo(*loja, tipo, QStringLiteral("Municipal"), 2020);
         const QByteArray original = Conteudo(modelo);
-        std::unique_ptr<TItensRelatorio> itens;
-        if (tipo == u"RREO")
-            itens = std::make_unique<TItensRREO_Anexo_X_Mun>(*a.Valores, a.Responsabilidade);
-        else
-            itens = std::make_unique<TItensRREO_FUNDEB_Mun>(*a.Valores, a.Responsabilidade);
         TGeraPDF gera;
         const QString nome = gera.Execute(modelo, QStringLiteral("Municipal"), 6, 2020, TDeclaracaoAmostra::Cod_Muni,
-                                          *itens, tipo, pasta.path());
+                                          *a.Valores, a.Responsabilidade, tipo, pasta.path());
+        const auto itens = TGeraPDF::CriaItens(tipo, *a.Valores, a.Responsabilidade);
         EXPECT_EQ(nome, QString::fromLatin1(c.arquivo));
         const QString arquivo = QDir(pasta.path()).filePath(nome);
         const QString texto = pdf::Texto(arquivo);
