@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> PaginaRelatorio::Documento(const TModeloRelatorio &Modelo)
+std::unique_ptr<QTextDocument> PaginaRelatorio::Documento(const TModeloRelatorio &Modelo, QPagedPaintDevice *Dispositivo)
 {
     CarregaFontesRelatorio();
     const QString pasta = Modelo.Nome().isEmpty() ? QString() : QFileInfo(Modelo.Nome()).absolutePath();
@@ -75,10 +75,11 @@ std::unique_ptr<QTextDocument> PaginaRelatorio::Documento(const TModeloRelatorio
     fonte.setPointSizeF(8);
     doc->setDefaultFont(fonte);
     doc->setUseDesignMetrics(true);
+    doc->setUndoRedoEnabled(false);
     doc->setDocumentMargin(0);
+    if (Dispositivo)
+        doc->documentLayout()->setPaintDevice(Dispositivo);
     doc->setHtml(Modelo.Html());
-    const QRectF area = LayoutPagina().paintRect(QPageLayout::Inch);
-    doc->setPageSize(area.size() * Resolucao);
     return doc;
 }
 
@@ -90,7 +91,8 @@ QPageLayout PaginaRelatorio::Layout()
 void PaginaRelatorio::Desenha(QTextDocument &Documento, QPagedPaintDevice &Dispositivo)
 {
     // laid out in the device's own units, never the screen's
-    Documento.documentLayout()->setPaintDevice(&Dispositivo);
+    if (Documento.documentLayout()->paintDevice() != &Dispositivo)
+        Documento.documentLayout()->setPaintDevice(&Dispositivo);
     const QSizeF pagina = Dispositivo.pageLayout().paintRectPixels(Dispositivo.logicalDpiX()).size();
     Documento.setPageSize(pagina);
     const int paginas = Documento.pageCount();
@@ -143,7 +145,6 @@ QString TGeraPDF::DiretorioDeclaracoes(int Num_Ano)
 
 void TGeraPDF::GeraArquivoPDF(const TModeloRelatorio &Modelo, const QString &ArquivoPDF, const QString &Titulo)
 {
-    std::unique_ptr<QTextDocument> doc = PaginaRelatorio::Documento(Modelo);
     QSaveFile saida(ArquivoPDF);
     if (!saida.open(QIODevice::WriteOnly))
         LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), ArquivoPDF, saida.errorString());
@@ -153,6 +154,7 @@ void TGeraPDF::GeraArquivoPDF(const TModeloRelatorio &Modelo, const QString &Arq
         pdf.setPageLayout(LayoutPagina());
         pdf.setTitle(Titulo);
         pdf.setCreator(QStringLiteral("Orvak"));
+        std::unique_ptr<QTextDocument> doc = PaginaRelatorio::Documento(Modelo, &pdf);
         PaginaRelatorio::Desenha(*doc, pdf);
     }
     if (!saida.flush() || !saida.commit())

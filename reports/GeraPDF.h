@@ -17,9 +17,10 @@ class TValoresCalculados;
 // machine whatever its screen.
 namespace PaginaRelatorio {
 constexpr int Resolucao = 96;
-// Prepares a laid-out document of the filled template: the report fonts
-// (EErro when missing), the page size, no remote or outside resources.
-std::unique_ptr<QTextDocument> Documento(const TModeloRelatorio &Modelo);
+// A document of the filled template: the report fonts (EErro when
+// missing), no remote or outside resources; laid out for `Dispositivo` when
+// given, else for the screen.
+std::unique_ptr<QTextDocument> Documento(const TModeloRelatorio &Modelo, QPagedPaintDevice *Dispositivo = nullptr);
 // A4 portrait, 10 mm margins.
 QPageLayout Layout();
 // Lays the document out on the device's page (its paper, margins and
