@@ -33,21 +33,9 @@ TRelatorioBandas MontaRelDemonstrativoFuncaoEducacao(const QString &UF, const QS
     cab.Periodo = QStringLiteral("Exercício de %1").arg(Ano);
     cab.Unidade = QStringLiteral("Valores em R$1,00");
     TRelatorioBandas rel(cab, QPageLayout::Portrait);
-    TColunaBanda rotulo;
-    rotulo.Titulo = QStringLiteral("Subfunções");
-    rotulo.Largura = 300;
-    rotulo.Alinhamento = Qt::AlignLeft;
-    rotulo.Fixa = true;
-    rotulo.Estica = true;
-    rotulo.Quebra = true;
-    std::vector<TColunaBanda> colunas{rotulo};
-    for (const char *t : {"Despesas Empenhadas", "Despesas Liquidadas", "Despesas Pagas"}) {
-        TColunaBanda v;
-        v.Titulo = QString::fromUtf8(t);
-        v.Largura = 130;
-        v.Fixa = true;
-        colunas.push_back(v);
-    }
+    std::vector<TColunaBanda> colunas{TColunaBanda::Rotulo(QStringLiteral("Subfunções"), 300, true)};
+    for (const char *t : {"Despesas Empenhadas", "Despesas Liquidadas", "Despesas Pagas"})
+        colunas.push_back(TColunaBanda::Valor(QString::fromUtf8(t), 130, true));
     rel.SetColunas(std::move(colunas));
     for (const TLinhaDemonstrativoFuncao &l : Linhas) {
         TLinhaBanda b;

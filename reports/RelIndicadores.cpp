@@ -55,22 +55,9 @@ TRelatorioBandas MontaRelIndicadores(const QString &Municipio, const QString &UF
     cab.Unidade = QStringLiteral("Valores em R$1,00");
     cab.Rodape = QStringLiteral("Orvak - ") + p.DescricaoPeriodo;
     TRelatorioBandas rel(cab, QPageLayout::Portrait);
-    TColunaBanda codigo;
-    codigo.Titulo = QStringLiteral("Indicador");
-    codigo.Largura = 70;
+    TColunaBanda codigo = TColunaBanda::Rotulo(QStringLiteral("Indicador"), 70);
     codigo.Alinhamento = Qt::AlignHCenter;
-    codigo.Fixa = true;
-    TColunaBanda nome;
-    nome.Titulo = QString();
-    nome.Largura = 400;
-    nome.Alinhamento = Qt::AlignLeft;
-    nome.Fixa = true;
-    nome.Estica = true;
-    nome.Quebra = true;
-    TColunaBanda valor;
-    valor.Titulo = QStringLiteral("Valor");
-    valor.Largura = 130;
-    rel.SetColunas({codigo, nome, valor});
+    rel.SetColunas({codigo, TColunaBanda::Rotulo(QString(), 400, true), TColunaBanda::Valor(QStringLiteral("Valor"), 130)});
     for (const TLinhaIndicador &l : Linhas)
         rel.AdicionaLinha({{l.Cod_Exib, l.Nome, l.Valor}, {}, TEstiloLinha::Normal});
     return rel;

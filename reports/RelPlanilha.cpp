@@ -51,24 +51,14 @@ TRelatorioBandas MontaRelPlanilha(const TDadosRelPlanilha &Dados)
     codigo.Fixa = true;
     codigo.Figuras = true;
     colunas.push_back(codigo);
-    if (Dados.NomeContaVisivel) {
-        TColunaBanda nome;
-        nome.Titulo = Dados.Idn_Desp_Rece != u"R" ? QStringLiteral("Sub-funções/Natureza da Despesa")
-                                                  : QStringLiteral("Natureza da Receita");
-        nome.Largura = 358;
-        nome.Alinhamento = Qt::AlignLeft;
-        nome.Fixa = true;
-        nome.Estica = true;
-        nome.Quebra = true;
-        colunas.push_back(nome);
-    }
+    if (Dados.NomeContaVisivel)
+        colunas.push_back(TColunaBanda::Rotulo(Dados.Idn_Desp_Rece != u"R"
+                                                   ? QStringLiteral("Sub-funções/Natureza da Despesa")
+                                                   : QStringLiteral("Natureza da Receita"),
+                                               358, true));
     const int ncols = g ? g->ColCount() : 0;
-    for (int c = fixas; c < ncols; ++c) {
-        TColunaBanda valor;
-        valor.Titulo = u' ' + g->Cells(c, 0);
-        valor.Largura = 120;
-        colunas.push_back(valor);
-    }
+    for (int c = fixas; c < ncols; ++c)
+        colunas.push_back(TColunaBanda::Valor(u' ' + g->Cells(c, 0), 120));
     rel.SetColunas(std::move(colunas));
 
     for (int r = g ? g->FixedRows() : 0; g && r < g->RowCount(); ++r) {

@@ -126,24 +126,11 @@ TRelatorioBandas MontaRelQuadroResumo(const QString &UF, const QString &Municipi
     cab.Periodo = TextoPeriodoRelatorio(Configuracao).trimmed();
     TRelatorioBandas rel(cab, QPageLayout::Landscape);
     rel.SetMaximoColunasGrupo(6);
-    TColunaBanda rotulo;
-    rotulo.Titulo = QStringLiteral("Natureza da despesa / Sub-funcões");
-    rotulo.Largura = 190;
-    rotulo.Alinhamento = Qt::AlignLeft;
-    rotulo.Fixa = true;
-    rotulo.Quebra = true;
-    std::vector<TColunaBanda> colunas{rotulo};
-    for (const auto &c : Q.Colunas) {
-        TColunaBanda v;
-        v.Titulo = c.Titulo;
-        v.Largura = 140;
-        colunas.push_back(v);
-    }
-    TColunaBanda total;
-    total.Titulo = QStringLiteral("Total");
-    total.Largura = 140;
-    colunas.push_back(total);
-    rel.SetColunas(std::move(colunas));
+    std::vector<QString> titulos;
+    for (const auto &c : Q.Colunas)
+        titulos.push_back(c.Titulo);
+    rel.SetColunas(ColunasCruzadas(TColunaBanda::Rotulo(QStringLiteral("Natureza da despesa / Sub-funcões"), 190),
+                                   titulos, 140));
     for (int n = 0; n < TQuadroResumo::Naturezas; ++n) {
         TLinhaBanda b;
         b.Celulas.push_back(QString::fromUtf8(TQuadroResumo::Rotulos[std::size_t(n)]));

@@ -148,25 +148,10 @@ TRelatorioBandas MontaRelQuadroResumoFUNDEB(const QString &UF, const QString &Mu
     cab.Municipio = Municipio;
     cab.Periodo = QStringLiteral("Período: ") + Configuracao.AnoPeriodo->DescricaoAnoPeriodo();
     TRelatorioBandas rel(cab, QPageLayout::Landscape);
-    std::vector<TColunaBanda> colunas;
-    TColunaBanda rotulo;
-    rotulo.Titulo = QStringLiteral("Subfunção");
-    rotulo.Largura = 206;
-    rotulo.Alinhamento = Qt::AlignLeft;
-    rotulo.Fixa = true;
-    rotulo.Quebra = true;
-    colunas.push_back(rotulo);
-    for (const auto &c : Q.Colunas) {
-        TColunaBanda v;
-        v.Titulo = c.Titulo;
-        v.Largura = 201;
-        colunas.push_back(v);
-    }
-    TColunaBanda total;
-    total.Titulo = QStringLiteral("Total");
-    total.Largura = 201;
-    colunas.push_back(total);
-    rel.SetColunas(std::move(colunas));
+    std::vector<QString> titulos;
+    for (const auto &c : Q.Colunas)
+        titulos.push_back(c.Titulo);
+    rel.SetColunas(ColunasCruzadas(TColunaBanda::Rotulo(QStringLiteral("Subfunção"), 206), titulos, 201));
 
     auto parte = [&](const QString &titulo, const std::vector<TQuadroResumoFUNDEB::TLinha> &ls,
                      const std::vector<TMoeda> &porColuna, TMoeda geral, const QString &rotuloTotal) {

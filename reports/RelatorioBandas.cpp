@@ -19,6 +19,37 @@ const QColor CorTitulo(230, 230, 230);
 
 }  // namespace
 
+TColunaBanda TColunaBanda::Rotulo(const QString &titulo, double largura, bool estica)
+{
+    TColunaBanda c;
+    c.Titulo = titulo;
+    c.Largura = largura;
+    c.Alinhamento = Qt::AlignLeft;
+    c.Fixa = true;
+    c.Estica = estica;
+    c.Quebra = true;
+    return c;
+}
+
+TColunaBanda TColunaBanda::Valor(const QString &titulo, double largura, bool fixa)
+{
+    TColunaBanda c;
+    c.Titulo = titulo;
+    c.Largura = largura;
+    c.Fixa = fixa;
+    return c;
+}
+
+std::vector<TColunaBanda> ColunasCruzadas(const TColunaBanda &rotulo, const std::vector<QString> &titulos,
+                                          double largura)
+{
+    std::vector<TColunaBanda> colunas{rotulo};
+    for (const QString &t : titulos)
+        colunas.push_back(TColunaBanda::Valor(t, largura));
+    colunas.push_back(TColunaBanda::Valor(QStringLiteral("Total"), largura));
+    return colunas;
+}
+
 TRelatorioBandas::TRelatorioBandas(TCabecalhoBandas cabecalho, QPageLayout::Orientation orientacao)
     : FCabecalho(std::move(cabecalho)), FOrientacao(orientacao), FFamilia(FamiliaSerif())
 {

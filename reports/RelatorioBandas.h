@@ -53,7 +53,16 @@ struct TColunaBanda {
     bool Estica = false;   // takes the width the group leaves free
     bool Figuras = false;  // draws the row's figures before its text
     bool Quebra = false;   // long texts wrap onto more lines
+
+    // A left-aligned fixed text column that wraps.
+    static TColunaBanda Rotulo(const QString &titulo, double largura, bool estica = false);
+    // A right-aligned value column.
+    static TColunaBanda Valor(const QString &titulo, double largura, bool fixa = false);
 };
+
+// A cross table's columns: the row labels, one value column per title and "Total".
+std::vector<TColunaBanda> ColunasCruzadas(const TColunaBanda &rotulo, const std::vector<QString> &titulos,
+                                          double largura);
 
 enum class TEstiloLinha { Normal, Titulo, Total };
 

@@ -32,20 +32,6 @@ QStringList ListaIds(const char *nome)
 }
 }  // namespace
 
-TEST(Demonstrativos, GeraListas)
-{
-    if (!qEnvironmentVariableIsSet("ORVAK_GERA_IDS"))
-        GTEST_SKIP();
-    TAmostraRelatorios a;
-    TItensRREO_Anexo_X_Mun anexo(*a.Valores, a.Responsabilidade);
-    TItensRREO_FUNDEB_Mun fundeb(*a.Valores, a.Responsabilidade);
-    for (auto [itens, nome] : {std::pair<const TItensRelatorio *, const char *>{&anexo, "ids_rreo.txt"}, {&fundeb, "ids_fundeb.txt"}}) {
-        QFile f(QStringLiteral(ORVAK_SOURCE_DIR "/tests/reports/dados/") + QString::fromLatin1(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((Ids(*itens).join(u'\n') + u'\n').toUtf8());
-    }
-}
-
 // The builders fill exactly the checked-in ids, once each, and the sample
 // store's templates hold every one of them.
 TEST(Demonstrativos, IdsDosConstrutoresEDosModelos)
