@@ -50,7 +50,7 @@ case "${1:-}" in
     testa build
     # The logic libraries also build with clang.
     CXX=clang++-14 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVAK_BUILD_TESTS=OFF -DORVAK_BUILD_BENCH=OFF -DORVAK_WERROR=OFF
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVAK_BUILD_TESTS=OFF -DORVAK_BUILD_BENCH=OFF
     cmake --build build-clang --target orvak_logica --parallel "$(nproc)"
     # The whole suite again under the sanitizers.
     compila build-san -DORVAK_SANITIZE=ON -DORVAK_BUILD_BENCH=OFF

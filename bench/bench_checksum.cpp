@@ -1,4 +1,5 @@
-// Throughput of the file checksum against sha1sum on the same 20 MB file.
+// Throughput of the file checksum against sha1sum on the same 20 MB file, the
+// two run in turn; each figure on its own line with its target.
 #include "common/Sistema.h"
 #include "common/Tipos.h"
 
@@ -17,19 +18,6 @@ namespace {
 
 constexpr qint64 Tamanho = 20 * 1000 * 1000;
 constexpr int Rodadas = 15;
-
-template <typename F>
-double MelhorSegundos(F f)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < Rodadas; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        tempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
 
 }  // namespace
 
@@ -51,35 +39,44 @@ int main()
         }
     }
 
-    TChecksum k;
-    CalculaChecksum(arquivo);  // page cache
-    const double tChecksum = MelhorSegundos([&] { k = CalculaChecksum(arquivo); });
-    const bool anterior = DefineChecksumVetorial(false);
-    const double tPortavel = MelhorSegundos([&] { CalculaChecksum(arquivo); });
-    DefineChecksumVetorial(anterior);
-
-    double tSha1 = 0;
+    TChecksum k = CalculaChecksum(arquivo);  // page cache
+    // Our checksum (A) and sha1sum (B) in turn, A B A B ...
+    auto segundos = [](auto f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
     bool temSha1 = true;
-    tSha1 = MelhorSegundos([&] {
-        if (!temSha1)
-            return;
-        QProcess p;
-        p.start(QStringLiteral("sha1sum"), {arquivo});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            temSha1 = false;
-    });
+    std::vector<double> ta, tb, razoes, tPortavel;
+    for (int i = 0; i < Rodadas; ++i) {
+        ta.push_back(segundos([&] { k = CalculaChecksum(arquivo); }));
+        tb.push_back(segundos([&] {
+            QProcess p;
+            p.start(QStringLiteral("sha1sum"), {arquivo});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                temSha1 = false;
+        }));
+        razoes.push_back(ta.back() / tb.back());
+    }
+    const bool anterior = DefineChecksumVetorial(false);
+    for (int i = 0; i < Rodadas; ++i)
+        tPortavel.push_back(segundos([&] { CalculaChecksum(arquivo); }));
+    DefineChecksumVetorial(anterior);
+    auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
 
     const double mb = double(Tamanho) / 1e6;
-    std::printf("arquivo: %.0f MB de bytes aleatórios\n", mb);
-    std::printf("CalculaChecksum: %8.1f MB/s  (mediana %.2f ms; X=%.17g Y=%.17g)\n", mb / tChecksum,
-                tChecksum * 1e3, k.X, k.Y);
-    std::printf("  sem vetores:    %8.1f MB/s\n", mb / tPortavel);
-    if (temSha1) {
-        std::printf("sha1sum:         %8.1f MB/s  (mediana %.2f ms, com o início do processo)\n", mb / tSha1,
-                    tSha1 * 1e3);
-        std::printf("razão: %.2fx %s\n", tSha1 / tChecksum, tChecksum <= tSha1 ? "(meta atingida)" : "(abaixo da meta)");
-    } else {
+    std::printf("arquivo: %.0f MB de bytes aleatórios; %d rodadas alternadas, medianas (X=%.17g Y=%.17g)\n", mb,
+                Rodadas, k.X, k.Y);
+    std::printf("CalculaChecksum: %.1f MB/s (sem meta própria)\n", mb / mediana(ta));
+    std::printf("CalculaChecksum sem vetores: %.1f MB/s (sem meta)\n", mb / mediana(tPortavel));
+    if (!temSha1) {
         std::printf("sha1sum: não disponível\n");
+        return 0;
     }
+    std::printf("sha1sum, com o início do processo: %.1f MB/s (referência)\n", mb / mediana(tb));
+    std::printf("razão CalculaChecksum / sha1sum: %.2f (meta: <= 1,00)\n", mediana(razoes));
     return 0;
 }

@@ -1,7 +1,8 @@
-// Figures of the metadata store: the table parse speed, and a whole
-// configuration (controller, store test, binding every table of both data
-// modules) on the sample store and on a full-size synthetic store in which
-// every municipality of the country carries figures.
+// Figures of the metadata store, each on its own line with its target: the
+// table parse speed, a whole configuration in process (controller, store
+// test, binding every table of both data modules) on the sample store and on
+// a full-size synthetic store in which every municipality of the country
+// carries figures, and the value-row queries on the latter.
 //
 //   bench_metadados [sample-store-folder]
 #include "store/ConstrutorMetadados.h"
@@ -82,25 +83,25 @@ void MedeLeitura()
         t.LoadFromXml(xml);
         melhor = std::min(melhor, r.nsecsElapsed() / 1e9);
     }
-    std::printf("leitura de tabela: %.1f MB em %.1f ms = %.0f MB/s, %d linhas (meta: >= 50 MB/s)\n",
-                xml.size() / 1048576.0, melhor * 1000, xml.size() / 1048576.0 / melhor, t.RecordCount());
+    std::printf("tabela de %.1f MB, %d linhas\n", xml.size() / 1048576.0, t.RecordCount());
+    std::printf("leitura de tabela: %.0f MB/s (meta: >= 50 MB/s)\n", xml.size() / 1048576.0 / melhor);
     r.start();
     const QByteArray escrito = t.SaveToXml();
-    std::printf("gravação de tabela: %.0f MB/s\n", escrito.size() / 1048576.0 / (r.nsecsElapsed() / 1e9));
+    std::printf("gravação de tabela: %.0f MB/s (sem meta)\n", escrito.size() / 1048576.0 / (r.nsecsElapsed() / 1e9));
     // Repeated lookups over an indexed field.
     t.SetIndexFieldNames("COD_MUNI");
     r.start();
     int achados = 0;
     for (int i = 0; i < 20000; ++i)
         achados += t.Locate("COD_MUNI", 1100015 + (i * 7919) % t.RecordCount()) ? 1 : 0;
-    std::printf("Locate num campo indexado: %.2f us por busca (%d de 20000)\n", r.nsecsElapsed() / 1e3 / 20000, achados);
+    std::printf("Locate num campo indexado: %.2f us por busca (sem meta)\n", r.nsecsElapsed() / 1e3 / 20000);
     t.SetFiltered(true);
     r.start();
     for (int i = 0; i < 2000; ++i) {
         t.SetFilter(QStringLiteral("COD_UF = %1 AND NUM_ANO = 2020").arg(11 + i % 43));
         achados += t.RecordCount();
     }
-    std::printf("filtro de igualdade: %.1f us por filtro (%d linhas)\n", r.nsecsElapsed() / 1e3 / 2000, achados);
+    std::printf("filtro de igualdade: %.1f us por filtro (sem meta; %d linhas)\n", r.nsecsElapsed() / 1e3 / 2000, achados);
 }
 
 struct TTempos {
@@ -150,7 +151,7 @@ void MedeConfiguracao(const char *nome, const QString &dir)
 {
     std::vector<TTempos> medidas;
     ZeraPicoMemoria();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 9; ++i)
         medidas.push_back(Configura(dir));
     std::sort(medidas.begin(), medidas.end(), [](const TTempos &a, const TTempos &b) { return a.Total() < b.Total(); });
     const TTempos &m = medidas[medidas.size() / 2];
@@ -160,11 +161,45 @@ void MedeConfiguracao(const char *nome, const QString &dir)
         bytes += f.size();
         ++pacotes;
     }
-    std::printf("configuração, %s (%d pacotes, %.1f MB): %.0f ms = controle %.0f + Testa %.0f + ligação das "
-                "classes %.0f + ligação geral %.0f (meta: <= 300 ms); abrir todas as tabelas: +%.0f ms; "
-                "pico de memória %ld kB (meta: < 200 MB)\n",
-                nome, pacotes, bytes / 1048576.0, m.Total(), m.Controle, m.Testa, m.Classes, m.Geral, m.Abertura,
-                PicoMemoriaKB());
+    std::printf("%s: %d pacotes, %.1f MB; mediana de %d configurações no processo\n", nome, pacotes,
+                bytes / 1048576.0, int(medidas.size()));
+    std::printf("  configuração (controle, Testa, ligação dos dois módulos): %.0f ms (meta: <= 100 ms)\n", m.Total());
+    std::printf("    controle: %.1f ms (parte da configuração)\n", m.Controle);
+    std::printf("    Testa: %.1f ms (parte da configuração)\n", m.Testa);
+    std::printf("    ligação das classes: %.1f ms (parte da configuração)\n", m.Classes);
+    std::printf("    ligação geral: %.1f ms (parte da configuração)\n", m.Geral);
+    std::printf("  abrir todas as tabelas depois: %.0f ms (sem meta)\n", m.Abertura);
+    std::printf("  pico de memória: %.1f MB (meta: < 200 MB)\n", PicoMemoriaKB() / 1024.0);
+}
+
+// The value-row queries on the full-size store: the first query of a state
+// reads its table, the next ones are lookups.
+void MedeConsultas(const QString &dir)
+{
+    TControleMetadados controle(dir);
+    controle.Testa(2020, 1, "M");
+    TdtmGeral geral;
+    geral.SetControleMetadados(&controle);
+    QElapsedTimer r;
+    r.start();
+    TMoeda soma = geral.DespesaOrcada("SP", 35, 350000, "10", "DI");
+    const double primeira = r.nsecsElapsed() / 1e6;
+    constexpr int n = 200000;
+    r.start();
+    for (int i = 0; i < n; ++i)
+        soma += geral.DespesaOrcada("SP", 35, 350000 + (i % 200) * 10, QString::number(10 + i % 20), "DI");
+    const double cada = r.nsecsElapsed() / 1e3 / n;
+    r.start();
+    std::size_t linhas = 0;
+    for (const TLinhaUF &uf : geral.UFs())
+        linhas += geral.Municipios(uf.Cod_UF).size();
+    std::printf("consultas por linhas de valor, repositório completo\n");
+    std::printf("  primeira consulta de orçamento de um estado: %.1f ms (sem meta; lê a tabela)\n", primeira);
+    std::printf("  consulta de orçamento seguinte: %.2f us (sem meta)\n", cada);
+    std::printf("  municípios de todos os estados: %.0f ms, %zu linhas (sem meta; lê 27 tabelas)\n",
+                r.nsecsElapsed() / 1e6, linhas);
+    if (soma.EhZero())
+        std::printf("  (nenhum valor orçado encontrado)\n");
 }
 
 // ---- the full-size synthetic store ----
@@ -338,5 +373,6 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     const QString completa = GeraLojaCompleta(QDir(amostra).absolutePath() + "/", tmp.path() + "/Metadados_Mun_2020");
     MedeConfiguracao("repositório completo", completa);
+    MedeConsultas(completa);
     return 0;
 }

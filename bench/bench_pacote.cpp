@@ -1,6 +1,7 @@
 // Throughput of the package format on 20 MB: enciphering and deciphering against
 // `openssl enc -bf-cbc` on the same file, and writing/reading a package of a table
-// against plain zipping/unzipping.
+// against plain zipping/unzipping. Each figure on its own line with its target;
+// the two sides run in turn in the same run and the median ratio is shown.
 #include "package/Criptografia.h"
 #include "package/ExtracaoArquivo.h"
 #include "package/GravacaoArquivo.h"
@@ -19,23 +20,42 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr qint64 Tamanho = 20 * 1024 * 1024;
-constexpr int Repeticoes = 3;
+constexpr int Rodadas = 7;
 
-// Best wall time of a few runs, in seconds.
-double Melhor(const std::function<void()> &f)
+double Segundos(const std::function<void()> &f)
 {
-    double melhor = 1e9;
-    for (int i = 0; i < Repeticoes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e9);
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Our side (A) and the reference (B) taken in turn, A B A B ...: the median
+// time of each and the median of the per-round ratios A/B.
+struct TComparacao {
+    double A = 0, B = 0, Razao = 0;
+};
+
+TComparacao Compara(const std::function<void()> &a, const std::function<void()> &b)
+{
+    std::vector<double> ta, tb, razoes;
+    for (int i = 0; i < Rodadas; ++i) {
+        ta.push_back(Segundos(a));
+        tb.push_back(Segundos(b));
+        razoes.push_back(ta.back() / tb.back());
     }
-    return melhor;
+    return {Mediana(ta), Mediana(tb), Mediana(razoes)};
 }
 
 // Peak resident memory of the process so far, in KiB.
@@ -105,44 +125,46 @@ int main(int argc, char **argv)
     GravaAleatorio(claro);
     const long memoriaAntes = PicoMemoria();
 
-    const double cifra = Melhor([&] { CriptografaArquivo(claro, cifrado, QString()); });
-    const double decifra = Melhor([&] { DescriptografaArquivo(cifrado, decifrado, QString()); });
-    std::printf("Arquivo de 20 MB\n");
-    std::printf("  criptografa:         %7.3f s  %7.1f MB/s\n", cifra, MBs(cifra));
-    std::printf("  descriptografa:      %7.3f s  %7.1f MB/s\n", decifra, MBs(decifra));
-    std::printf("  memória: pico do processo cresceu %ld KiB ao cifrar e decifrar\n", PicoMemoria() - memoriaAntes);
-
     const QStringList base{"enc", "-bf-cbc", "-provider", "legacy", "-provider", "default", "-nopad",
                            "-K", "00112233445566778899aabbccddeeff", "-iv", "0011223344556677"};
     const QString osslCif = dir.filePath("ossl.enc"), osslDec = dir.filePath("ossl.dec");
-    bool ok = true;
-    const double oCifra = Melhor([&] { ok = Openssl(base + QStringList{"-e", "-in", claro, "-out", osslCif}) && ok; });
-    const double oDecifra = Melhor([&] { ok = Openssl(base + QStringList{"-d", "-in", osslCif, "-out", osslDec}) && ok; });
-    if (ok) {
-        std::printf("  openssl enc -bf-cbc: %7.3f s  %7.1f MB/s (cifra), %7.3f s  %7.1f MB/s (decifra)\n", oCifra,
-                    MBs(oCifra), oDecifra, MBs(oDecifra));
-        std::printf("  razão (alvo <= 1,30): cifra %.2f, decifra %.2f\n", cifra / oCifra, decifra / oDecifra);
-    } else {
-        std::printf("  openssl enc -bf-cbc indisponível\n");
+    if (!Openssl(base + QStringList{"-e", "-in", claro, "-out", osslCif})) {
+        std::printf("openssl enc -bf-cbc indisponível: sem referência para a cifra\n");
+        return 1;
     }
+    std::printf("arquivo de 20 MB, %d rodadas alternadas (A B A B ...), medianas\n", Rodadas);
+    const TComparacao cifra = Compara([&] { CriptografaArquivo(claro, cifrado, QString()); },
+                                      [&] { Openssl(base + QStringList{"-e", "-in", claro, "-out", osslCif}); });
+    const TComparacao decifra = Compara([&] { DescriptografaArquivo(cifrado, decifrado, QString()); },
+                                        [&] { Openssl(base + QStringList{"-d", "-in", osslCif, "-out", osslDec}); });
+    std::printf("criptografa: %.3f s = %.1f MB/s\n", cifra.A, MBs(cifra.A));
+    std::printf("openssl enc -bf-cbc -e: %.3f s = %.1f MB/s\n", cifra.B, MBs(cifra.B));
+    std::printf("razão criptografa / openssl: %.2f (meta: <= 1,10)\n", cifra.Razao);
+    std::printf("descriptografa: %.3f s = %.1f MB/s\n", decifra.A, MBs(decifra.A));
+    std::printf("openssl enc -bf-cbc -d: %.3f s = %.1f MB/s\n", decifra.B, MBs(decifra.B));
+    std::printf("razão descriptografa / openssl: %.2f (meta: <= 1,10)\n", decifra.Razao);
+    std::printf("memória a mais no pico ao cifrar e decifrar: %ld KiB (sem meta; lido em trechos, não inteiro)\n",
+                PicoMemoria() - memoriaAntes);
 
     const QString tabela = dir.filePath("Tabela.xml");
     GravaTabela(tabela);
     const QString pacote = dir.filePath("pacote/Tabela.cml");
     QDir().mkpath(dir.filePath("pacote"));
     const QString zip = dir.filePath("Tabela.zip");
-    const double grava = Melhor([&] { CompactaCriptografaArquivo(tabela, pacote); });
+    const TComparacao grava = Compara([&] { CompactaCriptografaArquivo(tabela, pacote); },
+                                      [&] {
+                                          QFile::remove(zip);
+                                          CompactaArquivo(zip, tabela, QString());
+                                      });
     QString extraido;
-    const double le = Melhor([&] { ExtraiArquivoPacote(pacote, extraido, QString(), true, QString()); });
-    const double compacta = Melhor([&] {
-        QFile::remove(zip);
-        CompactaArquivo(zip, tabela, QString());
-    });
-    const double descompacta = Melhor([&] { DescompactaArquivo(zip, dir.filePath("unzip")); });
-    std::printf("Tabela de 20 MB (%lld bytes compactados)\n", static_cast<long long>(QFile(zip).size()));
-    std::printf("  grava pacote:        %7.3f s   compacta (zip):    %7.3f s   razão %.2f\n", grava, compacta,
-                grava / compacta);
-    std::printf("  lê pacote:           %7.3f s   descompacta (zip): %7.3f s   razão %.2f\n", le, descompacta,
-                le / descompacta);
+    const TComparacao le = Compara([&] { ExtraiArquivoPacote(pacote, extraido, QString(), true, QString()); },
+                                   [&] { DescompactaArquivo(zip, dir.filePath("unzip")); });
+    std::printf("tabela de 20 MB: %lld bytes compactados\n", static_cast<long long>(QFile(zip).size()));
+    std::printf("grava pacote: %.3f s\n", grava.A);
+    std::printf("compacta (zip): %.3f s\n", grava.B);
+    std::printf("razão grava pacote / compacta: %.2f (sem meta; o pacote é o zip mais a cifra)\n", grava.Razao);
+    std::printf("lê pacote: %.3f s\n", le.A);
+    std::printf("descompacta (zip): %.3f s\n", le.B);
+    std::printf("razão lê pacote / descompacta: %.2f (sem meta; o pacote é copiado, decifrado e descompactado)\n", le.Razao);
     return 0;
 }

@@ -239,7 +239,7 @@ bool ResizeFile(const QString &Arquivo, int Blocos)
             return false;
     }
     log.close();
-    return copia.commit();
+    return copia.flush() && copia.commit();
 }
 
 QVariant LeIni(const QString &secao, const QString &chave, const QVariant &padrao, const QString &arquivo)

@@ -221,5 +221,5 @@ bool TPerfilIni::Grava()
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return f.flush() && f.commit();
 }

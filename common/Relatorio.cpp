@@ -165,6 +165,6 @@ void TRelatorio::SalvaPdf(const QString &arquivo) const
         pdf.setResolution(300);
         Imprime(pdf, 0, PageCount() - 1);
     }
-    if (!saida.commit())
+    if (!saida.flush() || !saida.commit())
         LancaErro(QStringLiteral("Não foi possível gravar o arquivo %1."), arquivo);
 }

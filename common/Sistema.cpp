@@ -214,14 +214,14 @@ TChecksum CalculaChecksum(const QString &Arquivo)
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return TChecksum{1, 1};
     TSomasChecksum somas;
-    std::vector<unsigned char> buffer(1 << 20);
+    unsigned char buffer[64 * 1024];
     for (;;) {
-        const qint64 lidos = f.read(reinterpret_cast<char *>(buffer.data()), qint64(buffer.size()));
+        const qint64 lidos = f.read(reinterpret_cast<char *>(buffer), qint64(sizeof buffer));
         if (lidos < 0)
             return TChecksum{1, 1};
         if (lidos == 0)
             break;
-        somas.Acumula(buffer.data(), std::size_t(lidos));
+        somas.Acumula(buffer, std::size_t(lidos));
     }
     return somas.Resultado();
 }
@@ -323,6 +323,79 @@ void ApagaDiretorio(const QString &Diretorio, bool SomenteDiretorio)
         ApagaConteudo(QDir::cleanPath(Diretorio), SomenteDiretorio);
 }
 
+bool NoDiretorioTemporario(const QString &Arquivo)
+{
+    const QString base = QDir::cleanPath(QDir::tempPath()) + u'/' + NomeSemExtensao() + u'-'
+                         + QString::number(::geteuid()) + u'/';
+    return QDir::cleanPath(QFileInfo(Arquivo).absoluteFilePath()).startsWith(base);
+}
+
+TArquivoSaida::TArquivoSaida(const QString &Destino) : FDestino(Destino)
+{
+    if (NoDiretorioTemporario(Destino)) {
+        // A new file is written in place (a partial one goes on failure);
+        // one that exists is replaced only when the new one is complete.
+        const QFileInfo fi(Destino);
+        FParcial = fi.exists() || fi.isSymLink() ? Destino + QStringLiteral(".~") + QString::number(NumeroAleatorio())
+                                                 : Destino;
+        FSimples = std::make_unique<QFile>(FParcial);
+    } else {
+        FSeguro = std::make_unique<QSaveFile>(Destino);
+    }
+}
+
+TArquivoSaida::~TArquivoSaida() { Cancela(); }
+
+bool TArquivoSaida::Abre()
+{
+    if (FSeguro)
+        return FSeguro->open(QIODevice::WriteOnly);
+    if (FSimples->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    FParcial.clear();  // not ours
+    return false;
+}
+
+QFileDevice &TArquivoSaida::Dispositivo()
+{
+    if (FSeguro)
+        return *FSeguro;
+    return *FSimples;
+}
+
+bool TArquivoSaida::Confirma()
+{
+    if (FSeguro)
+        return FSeguro->flush() && FSeguro->commit();
+    if (!FSimples->isOpen())
+        return false;
+    const bool gravado = FSimples->flush() && FSimples->error() == QFileDevice::NoError;
+    FSimples->close();
+    if (gravado
+        && (FParcial == FDestino
+            || ::rename(QFile::encodeName(FParcial).constData(), QFile::encodeName(FDestino).constData()) == 0)) {
+        FParcial.clear();
+        return true;
+    }
+    Cancela();
+    return false;
+}
+
+void TArquivoSaida::Cancela()
+{
+    if (FSeguro) {
+        if (FSeguro->isOpen())
+            FSeguro->cancelWriting();
+        return;
+    }
+    if (FSimples->isOpen())
+        FSimples->close();
+    if (!FParcial.isEmpty()) {
+        QFile::remove(FParcial);
+        FParcial.clear();
+    }
+}
+
 bool CopiaArquivo(const QString &Origem, const QString &Destino, bool FalhaSeExistir)
 {
     const QFileInfo destino(Destino);
@@ -334,29 +407,26 @@ bool CopiaArquivo(const QString &Origem, const QString &Destino, bool FalhaSeExi
     struct stat st;
     if (::fstat(origem.handle(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    QSaveFile copia(Destino);
-    if (!copia.open(QIODevice::WriteOnly))
+    TArquivoSaida copia(Destino);
+    if (!copia.Abre())
         return false;
-    std::vector<char> buffer(1 << 20);
+    char buffer[64 * 1024];
     for (;;) {
-        const qint64 lidos = origem.read(buffer.data(), qint64(buffer.size()));
-        if (lidos < 0) {
-            copia.cancelWriting();
+        const qint64 lidos = origem.read(buffer, qint64(sizeof buffer));
+        if (lidos < 0)
             return false;
-        }
         if (lidos == 0)
             break;
-        if (copia.write(buffer.data(), lidos) != lidos) {
-            copia.cancelWriting();
+        if (copia.Dispositivo().write(buffer, lidos) != lidos)
             return false;
-        }
     }
-    if (!copia.commit())
+    // Mode and times set on the open file, which the rename keeps.
+    QFileDevice &saida = copia.Dispositivo();
+    if (!saida.flush())
         return false;
-    const QByteArray nativo = QFile::encodeName(Destino);
-    ::chmod(nativo.constData(), st.st_mode & 07777);
     const struct timespec tempos[2] = {st.st_atim, st.st_mtim};
-    return ::utimensat(AT_FDCWD, nativo.constData(), tempos, 0) == 0;
+    const bool datado = ::fchmod(saida.handle(), st.st_mode & 07777) == 0 && ::futimens(saida.handle(), tempos) == 0;
+    return copia.Confirma() && datado;
 }
 
 QDateTime ObtemDataArquivo(const QString &Arquivo)

@@ -4,6 +4,11 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class QFile;
+class QFileDevice;
+class QSaveFile;
 
 struct TChecksum;
 
@@ -47,6 +52,32 @@ public:
 
 private:
     QString FCaminho;
+};
+
+// Whether the path lies inside the program's temporary folder.
+bool NoDiretorioTemporario(const QString &Arquivo);
+
+// A file written aside and put in place by Confirma, so the old file stays
+// on any failure. Files that must survive a crash are forced to disk first
+// (QSaveFile); throw-away copies inside the program's temporary folder are
+// only renamed into place.
+class TArquivoSaida {
+public:
+    explicit TArquivoSaida(const QString &Destino);
+    ~TArquivoSaida();  // without Confirma, the partial file goes
+    TArquivoSaida(const TArquivoSaida &) = delete;
+    TArquivoSaida &operator=(const TArquivoSaida &) = delete;
+
+    bool Abre();
+    QFileDevice &Dispositivo();
+    bool Confirma();
+    void Cancela();
+    bool Descartavel() const { return FSimples != nullptr; }
+
+private:
+    QString FDestino, FParcial;  // FParcial: the file written, removed unless confirmed
+    std::unique_ptr<QSaveFile> FSeguro;
+    std::unique_ptr<QFile> FSimples;
 };
 
 // Deletes the folder's files and (unless SomenteDiretorio) its sub-folders,

@@ -478,6 +478,7 @@ TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(QStringView texto)
     }
     // Integer part: digits, or a first group of one to three and groups of three.
     QString digitos;
+    digitos.reserve(t.size() + 1);
     int grupo = 0;
     bool agrupado = false;
     for (; i < t.size(); ++i) {

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "store/DadosReferencia.h"
+
 #include "common/Moeda.h"
 
 #include <QString>
 #include <vector>
 
 class TdtmGeral;
-
-// One row of the budget tables of a state: budgeted revenue ("RO_Municipio",
-// `Codigo` is the account's display code) or budgeted expense
-// ("DO_Municipio", `Codigo` is the budget line, "98" to "2322").
-struct TLinhaOrcamento {
-    int Num_Ano = 0;
-    int Num_Peri = 0;
-    int Cod_UF = 0;
-    int Cod_Muni = 0;
-    QString Codigo;
-    QString Idn_Clas;
-    TMoeda Valor;
-};
 
 // Where the computed values read the budget of the municipality. The rows are
 // read once and indexed by the reader, so an implementation only lists them.

@@ -3,16 +3,13 @@
 #include "common/Funcoes.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
+#include "files/ClienteCurl.h"
 
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QUrl>
 
-#include <chrono>
 #include <cstdio>
-#include <curl/curl.h>
-#include <memory>
-#include <mutex>
 
 // A failure to reach the server or to read its reply: the kind and detail
 // that the log names, the cause the user reads, and the raw reply.
@@ -27,77 +24,6 @@ public:
 };
 
 namespace {
-
-void IniciaCurl()
-{
-    static std::once_flag feito;
-    std::call_once(feito, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::size_t RecebeCorpo(char *dados, std::size_t tamanho, std::size_t n, void *destino)
-{
-    static_cast<QByteArray *>(destino)->append(dados, qsizetype(tamanho * n));
-    return tamanho * n;
-}
-
-// Ends a transfer in which no byte moved either way for the time limit:
-// a server that accepted the request and never answers.
-struct TVigiaInatividade {
-    std::chrono::steady_clock::time_point Ultimo = std::chrono::steady_clock::now();
-    curl_off_t Baixado = -1;
-    curl_off_t Enviado = -1;
-    int Limite = 60;
-    bool Esgotado = false;
-};
-
-int VigiaProgresso(void *dados, curl_off_t, curl_off_t baixado, curl_off_t, curl_off_t enviado)
-{
-    auto *v = static_cast<TVigiaInatividade *>(dados);
-    const auto agora = std::chrono::steady_clock::now();
-    if (baixado != v->Baixado || enviado != v->Enviado) {
-        v->Baixado = baixado;
-        v->Enviado = enviado;
-        v->Ultimo = agora;
-        return 0;
-    }
-    if (agora - v->Ultimo >= std::chrono::seconds(v->Limite)) {
-        v->Esgotado = true;
-        return 1;
-    }
-    return 0;
-}
-
-// One easy handle with its form and header list, released in every case.
-class TRequisicao {
-public:
-    TRequisicao() : FCurl(curl_easy_init()) {}
-    ~TRequisicao()
-    {
-        if (FMime)
-            curl_mime_free(FMime);
-        if (FCabecalhos)
-            curl_slist_free_all(FCabecalhos);
-        if (FCurl)
-            curl_easy_cleanup(FCurl);
-    }
-    TRequisicao(const TRequisicao &) = delete;
-    TRequisicao &operator=(const TRequisicao &) = delete;
-
-    CURL *Curl() const { return FCurl; }
-    curl_mime *Mime()
-    {
-        if (!FMime)
-            FMime = curl_mime_init(FCurl);
-        return FMime;
-    }
-    void Cabecalho(const char *linha) { FCabecalhos = curl_slist_append(FCabecalhos, linha); }
-    curl_slist *Cabecalhos() const { return FCabecalhos; }
-
-private:
-    CURL *FCurl;
-    curl_mime *FMime = nullptr;
-    curl_slist *FCabecalhos = nullptr;
-};
 
 QByteArray Utf8(const QString &texto) { return texto.toUtf8(); }
 
@@ -248,6 +174,8 @@ TRespostaOrvakNet InterpretaRespostaOrvakNet(const QByteArray &Corpo)
                       .firstChildElement(QStringLiteral("protocolo"))
                       .text()
                       .trimmed();
+    r.NumeroVersao =
+        doc.documentElement().firstChildElement(QStringLiteral("body")).firstChildElement(QStringLiteral("num_vers")).text().trimmed();
     return r;
 }
 
@@ -362,7 +290,6 @@ std::vector<TParteFormulario> TOrvakNet::FormularioEnvio(const TCredenciaisTrans
 
 TRespostaOrvakNet TOrvakNet::Posta(const std::vector<TParteFormulario> &Formulario)
 {
-    IniciaCurl();
     const TServidorUpload &servidor = ServidorEmUso();
     const QUrl endereco(servidor.Url);
     const QString host = endereco.host().toLower();
@@ -371,53 +298,36 @@ TRespostaOrvakNet TOrvakNet::Posta(const std::vector<TParteFormulario> &Formular
         throw EFalhaEnvio(QStringLiteral("EEndereco"),
                           QStringLiteral("o endereço do servidor de transmissão (%1) não usa conexão segura (https).")
                               .arg(servidor.Url));
-    TRequisicao r;
+    TRequisicaoCurl r;
     CURL *h = r.Curl();
     if (!h)
         throw EFalhaEnvio(QStringLiteral("ECurl"), QStringLiteral("não foi possível iniciar a comunicação."));
-    char detalhe[CURL_ERROR_SIZE] = {};
     QByteArray corpo;
     const QByteArray url = Utf8(servidor.Url);
     const QByteArray agente = Utf8(FConexao.UserAgent);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detalhe);
+    const QByteArray usuario = Utf8(servidor.Usuario);
+    const QByteArray senha = Utf8(servidor.Senha);
+    TVigiaInatividade vigia;
+    vigia.Limite = FConexao.TempoLimiteResposta;
+    r.ConfiguraTempos(FConexao.TempoLimiteConexao, vigia);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, agente.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(FConexao.TempoLimiteConexao));
-    TVigiaInatividade vigia;
-    vigia.Limite = FConexao.TempoLimiteResposta;
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, VigiaProgresso);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &vigia);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, RecebeCorpo);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, RecebeCorpoCurl);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &corpo);
     r.Cabecalho("Expect:");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, r.Cabecalhos());
     if (!servidor.Usuario.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_USERNAME, Utf8(servidor.Usuario).constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, Utf8(servidor.Senha).constData());
+        curl_easy_setopt(h, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());
     }
-    // The proxy is decided here, never taken from the environment by the client.
-    if (Proxy.TemServidor()) {
-        curl_easy_setopt(h, CURLOPT_PROXY, Utf8(Proxy.Servidor).constData());
-        curl_easy_setopt(h, CURLOPT_PROXYPORT, long(Proxy.Porta));
-        curl_easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
-        if (Proxy.AutenticacaoBasica) {
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, Utf8(Proxy.Usuario).constData());
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, Utf8(Proxy.Senha).constData());
-        }
-    } else {
-        curl_easy_setopt(h, CURLOPT_PROXY, "");
-    }
+    r.ConfiguraProxy(Proxy);
     curl_mime *mime = r.Mime();
     for (const TParteFormulario &p : Formulario) {
         curl_mimepart *parte = curl_mime_addpart(mime);
@@ -435,12 +345,10 @@ TRespostaOrvakNet TOrvakNet::Posta(const std::vector<TParteFormulario> &Formular
         }
     }
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
-    CURLcode res = curl_easy_perform(h);
-    if (res == CURLE_ABORTED_BY_CALLBACK && vigia.Esgotado)
-        res = CURLE_OPERATION_TIMEDOUT;
+    const CURLcode res = r.Executa();
     if (res != CURLE_OK)
         throw EFalhaEnvio(QStringLiteral("ECurl"),
-                          CausaCurl(res, detalhe, FConexao.TempoLimiteConexao, FConexao.TempoLimiteResposta), corpo);
+                          CausaCurl(res, r.Detalhe(), FConexao.TempoLimiteConexao, FConexao.TempoLimiteResposta), corpo);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)

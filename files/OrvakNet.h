@@ -66,6 +66,7 @@ struct TRespostaOrvakNet {
     QString Codigo;           // "status"/"error"/"message"/"code"
     QString Texto;            // "status"/"error"/"message"/"text"
     QString Protocolo;        // "body"/"row"/"protocolo"
+    QString NumeroVersao;     // "body"/"num_vers"
 };
 
 // The declarations folder of a year: "Arquivos_" and the year, in the

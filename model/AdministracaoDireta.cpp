@@ -30,6 +30,7 @@ void TDadosAdministracaoDireta::Limpa()
     FCNPJ.clear();
     FTelefone.clear();
     FEmail.clear();
+    emit Reiniciado();
 }
 
 std::optional<TFalhaCampo> TDadosAdministracaoDireta::VerificaCNPJ() const

@@ -18,11 +18,11 @@ public:
     const QString &Telefone() const { return FTelefone; }
     const QString &Email() const { return FEmail; }
 
-    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome); }
-    void SetCNPJ(const QString &v) { MudaTexto(FCNPJ, v, 14); }
-    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10); }
+    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome, TCampoAdministracaoDireta::Nome); }
+    void SetCNPJ(const QString &v) { MudaTexto(FCNPJ, v, 14, TCampoAdministracaoDireta::CNPJ); }
+    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10, TCampoAdministracaoDireta::Telefone); }
     // Kept in lower case.
-    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail); }
+    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail, TCampoAdministracaoDireta::Email); }
 
     QString Texto(TCampoAdministracaoDireta campo) const;
     // Empties the four fields, without signalling a change.

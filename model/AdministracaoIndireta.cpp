@@ -4,6 +4,8 @@
 #include "model/cArvore.h"
 #include "model/cInstituicao.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 const QString MensagemCNPJInvalido = QStringLiteral("CNPJ inválido.");
@@ -14,11 +16,17 @@ const QString MensagemDuplicada =
 
 void TDadosInstituicao::MostraInstituicao(const TInstituicao &i)
 {
-    SetNome(i.Nom_Inst());
-    SetCNPJ(i.Num_Cnpj);
-    SetResponsavel(i.Nom_Resp);
-    SetTelefone(i.Num_Tele);
-    SetEmail(i.Des_Emai);
+    // Showing an institution is no edit: the fields are set again, the
+    // declaration stays unchanged.
+    {
+        const QSignalBlocker bloqueio(this);
+        SetNome(i.Nom_Inst());
+        SetCNPJ(i.Num_Cnpj);
+        SetResponsavel(i.Nom_Resp);
+        SetTelefone(i.Num_Tele);
+        SetEmail(i.Des_Emai);
+    }
+    emit Reiniciado();
 }
 
 void TDadosInstituicao::Limpa()
@@ -28,6 +36,7 @@ void TDadosInstituicao::Limpa()
     FResponsavel.clear();
     FTelefone.clear();
     FEmail.clear();
+    emit Reiniciado();
 }
 
 std::optional<TFalhaCampo> TDadosInstituicao::Verifica() const

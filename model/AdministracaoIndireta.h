@@ -25,11 +25,11 @@ public:
     const QString &Responsavel() const { return FResponsavel; }
     const QString &Telefone() const { return FTelefone; }
     const QString &Email() const { return FEmail; }
-    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome); }
-    void SetCNPJ(const QString &v) { MudaTexto(FCNPJ, v, 14); }
-    void SetResponsavel(const QString &v) { MudaTexto(FResponsavel, v, LimiteResponsavel); }
-    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10); }
-    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail); }
+    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome, TCampoInstituicao::Nome); }
+    void SetCNPJ(const QString &v) { MudaTexto(FCNPJ, v, 14, TCampoInstituicao::CNPJ); }
+    void SetResponsavel(const QString &v) { MudaTexto(FResponsavel, v, LimiteResponsavel, TCampoInstituicao::Responsavel); }
+    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10, TCampoInstituicao::Telefone); }
+    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail, TCampoInstituicao::Email); }
 
     // Fills the fields from an institution (the institution page).
     void MostraInstituicao(const TInstituicao &Instituicao);

@@ -5,20 +5,21 @@
 
 TDadosDeclaracao::TDadosDeclaracao()
 {
-    Conecta(nullptr);
+    for (TDadosFormulario *f : std::initializer_list<TDadosFormulario *>{
+             &DadosGerais, &AdministracaoDireta, &InstituicaoSelecionada, &DemonstrativoFuncaoEducacao,
+             &DeclaracaoResponsabilidade})
+        QObject::connect(f, &TDadosFormulario::Alterado, f, [this] { MarcaAlterada(); });
 }
 
 void TDadosDeclaracao::Conecta(TArvore *Arvore)
 {
     FArvore = Arvore;
-    TDadosFormulario::TAlteracao marca;
-    if (Arvore)
-        marca = [Arvore] { Arvore->SetDataChanged(true); };
-    DadosGerais.SetOnAlteracao(marca);
-    AdministracaoDireta.SetOnAlteracao(marca);
-    InstituicaoSelecionada.SetOnAlteracao(marca);
-    DemonstrativoFuncaoEducacao.SetOnAlteracao(marca);
-    DeclaracaoResponsabilidade.SetOnAlteracao(marca);
+}
+
+void TDadosDeclaracao::MarcaAlterada()
+{
+    if (FArvore)
+        FArvore->SetDataChanged(true);
 }
 
 TDadosFormulario *TDadosDeclaracao::Formulario(TTipoNodo Tipo)

@@ -39,5 +39,6 @@ public:
     void Limpa();
 
 private:
+    void MarcaAlterada();
     TArvore *FArvore = nullptr;
 };

@@ -45,6 +45,7 @@ void TDadosResponsavel::Clear()
     FCEP.clear();
     FTelefone.clear();
     FEmail.clear();
+    emit Reiniciado();
 }
 
 std::optional<TFalhaCampo> TDadosResponsavel::VerificaCPF() const
@@ -69,13 +70,10 @@ TDadosGerais::TDadosGerais()
     FResponsaveis[1].SetTipo(QStringLiteral("Secretário de Educação"));
     FResponsaveis[2].SetTipo(QStringLiteral("Secretário de Fazenda"));
     FResponsaveis[3].SetTipo(QStringLiteral("Contador Geral"));
-}
-
-void TDadosGerais::SetOnAlteracao(TAlteracao handler)
-{
-    for (auto &r : FResponsaveis)
-        r.SetOnAlteracao(handler);
-    TDadosFormulario::SetOnAlteracao(std::move(handler));
+    // A person's change is a change of the person's field here.
+    for (std::size_t i = 0; i < FResponsaveis.size(); ++i)
+        connect(&FResponsaveis[i], &TDadosFormulario::Alterado, this,
+                [this, i] { Altera(int(TCampoDadosGerais::Governante) + int(i)); });
 }
 
 TDadosResponsavel *TDadosGerais::Responsavel(TCampoDadosGerais campo)
@@ -102,14 +100,14 @@ TMoeda TDadosGerais::Valor(TCampoDadosGerais campo) const
 void TDadosGerais::SetValor(TCampoDadosGerais campo, TMoeda valor)
 {
     if (EhValor(campo))
-        Muda(FValores[std::size_t(int(campo) - PrimeiroValor)], valor);
+        Muda(FValores[std::size_t(int(campo) - PrimeiroValor)], valor, campo);
 }
 
 void TDadosGerais::SetDeclaracaoRetificadora(int escolha)
 {
     if (escolha != RetificadoraSim && escolha != RetificadoraNao)
         escolha = RetificadoraNenhuma;
-    Muda(FRetificadora, escolha);
+    Muda(FRetificadora, escolha, TCampoDadosGerais::DeclaracaoRetificadora);
 }
 
 void TDadosGerais::Limpa()
@@ -123,6 +121,7 @@ void TDadosGerais::Limpa()
     FJustificativaRetificacao = {};
     FNumeroRecibo.clear();
     FJustificativaSemBalanco = {};
+    emit Reiniciado();
 }
 
 QString TDadosGerais::Rotulo(TCampoDadosGerais campo, const TAnoPeriodo &AnoPeriodo)

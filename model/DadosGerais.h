@@ -39,18 +39,18 @@ public:
     const QString &Telefone() const { return FTelefone; }
     const QString &Email() const { return FEmail; }
 
-    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome); }
-    void SetCPF(const QString &v) { MudaTexto(FCPF, v, 11); }
-    void SetEndereco(const QString &v) { MudaTexto(FEndereco, v, LimiteEndereco); }
-    void SetNumero(const QString &v) { MudaTexto(FNumero, v, 5); }
-    void SetComplemento(const QString &v) { MudaTexto(FComplemento, v, LimiteComplemento); }
-    void SetBairro(const QString &v) { MudaTexto(FBairro, v, LimiteBairro); }
-    void SetUF(const TValorLookup &v) { Muda(FUF, v); }
-    void SetCidade(const TValorLookup &v) { Muda(FCidade, v); }
-    void SetCEP(const QString &v) { MudaTexto(FCEP, v, 8); }
-    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10); }
+    void SetNome(const QString &v) { MudaTexto(FNome, v, LimiteNome, TCampoResponsavel::Nome); }
+    void SetCPF(const QString &v) { MudaTexto(FCPF, v, 11, TCampoResponsavel::CPF); }
+    void SetEndereco(const QString &v) { MudaTexto(FEndereco, v, LimiteEndereco, TCampoResponsavel::Endereco); }
+    void SetNumero(const QString &v) { MudaTexto(FNumero, v, 5, TCampoResponsavel::Numero); }
+    void SetComplemento(const QString &v) { MudaTexto(FComplemento, v, LimiteComplemento, TCampoResponsavel::Complemento); }
+    void SetBairro(const QString &v) { MudaTexto(FBairro, v, LimiteBairro, TCampoResponsavel::Bairro); }
+    void SetUF(const TValorLookup &v) { Muda(FUF, v, TCampoResponsavel::UF); }
+    void SetCidade(const TValorLookup &v) { Muda(FCidade, v, TCampoResponsavel::Cidade); }
+    void SetCEP(const QString &v) { MudaTexto(FCEP, v, 8, TCampoResponsavel::CEP); }
+    void SetTelefone(const QString &v) { MudaTexto(FTelefone, v, 10, TCampoResponsavel::Telefone); }
     // Kept in lower case.
-    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail); }
+    void SetEmail(const QString &v) { MudaTexto(FEmail, v.toLower(), LimiteEmail, TCampoResponsavel::Email); }
 
     // The text of a field as the frame shows it (a lookup's shown text).
     QString Texto(TCampoResponsavel campo) const;
@@ -110,13 +110,11 @@ public:
 
     TDadosGerais();
 
-    // Also handed to the four persons.
-    void SetOnAlteracao(TAlteracao handler) override;
 
     const TValorLookup &UF() const { return FUF; }
     const TValorLookup &Municipio() const { return FMunicipio; }
-    void SetUF(const TValorLookup &v) { Muda(FUF, v); }
-    void SetMunicipio(const TValorLookup &v) { Muda(FMunicipio, v); }
+    void SetUF(const TValorLookup &v) { Muda(FUF, v, TCampoDadosGerais::UF); }
+    void SetMunicipio(const TValorLookup &v) { Muda(FMunicipio, v, TCampoDadosGerais::Municipio); }
 
     TDadosResponsavel &Governante() { return FResponsaveis[0]; }
     TDadosResponsavel &SecretarioEducacao() { return FResponsaveis[1]; }
@@ -141,14 +139,14 @@ public:
     // The justification is shown exactly when "Sim" is chosen.
     bool JustificativaRetificacaoVisivel() const { return FRetificadora == RetificadoraSim; }
     const TTextoMemo &JustificativaRetificacao() const { return FJustificativaRetificacao; }
-    void SetJustificativaRetificacao(const TTextoMemo &v) { MudaMemo(FJustificativaRetificacao, v, LimiteJustificativa); }
+    void SetJustificativaRetificacao(const TTextoMemo &v) { MudaMemo(FJustificativaRetificacao, v, LimiteJustificativa, TCampoDadosGerais::JustificativaRetificacao); }
 
     // The receipt number without its check digit, as typed (digits).
     const QString &NumeroReciboAnoAnterior() const { return FNumeroRecibo; }
-    void SetNumeroReciboAnoAnterior(const QString &v) { MudaTexto(FNumeroRecibo, v, LimiteNumeroRecibo); }
+    void SetNumeroReciboAnoAnterior(const QString &v) { MudaTexto(FNumeroRecibo, v, LimiteNumeroRecibo, TCampoDadosGerais::NumeroReciboAnoAnterior); }
 
     const TTextoMemo &JustificativaSemBalanco() const { return FJustificativaSemBalanco; }
-    void SetJustificativaSemBalanco(const TTextoMemo &v) { MudaMemo(FJustificativaSemBalanco, v, LimiteJustificativa); }
+    void SetJustificativaSemBalanco(const TTextoMemo &v) { MudaMemo(FJustificativaSemBalanco, v, LimiteJustificativa, TCampoDadosGerais::JustificativaSemBalanco); }
 
     // Empties every field and the four persons, without signalling a change.
     void Limpa();

@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "common/Funcoes.h"
+#include "model/cPesquisa.h"
 #include "model/cRemuneracaoProfissional.h"
 
 #include <algorithm>
@@ -33,20 +34,6 @@ TFalhaCampo Preencha(const char *nome, TCampoRemuneracao campo)
     return Falha(MensagemPreenchaCampo(QString::fromUtf8(nome)), campo);
 }
 
-template <typename Teste>
-int Procura(const TListaRemuneracaoProfissional &lista, int inicial, Teste teste)
-{
-    const int n = lista.Count();
-    inicial = std::clamp(inicial, 0, n);
-    for (int i = inicial; i < n; ++i)
-        if (teste(*lista.GetItem(i)))
-            return i;
-    for (int i = 0; i < inicial; ++i)
-        if (teste(*lista.GetItem(i)))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 void TDadosRemuneracaoProfissional::AtualizaTotal()
@@ -56,10 +43,11 @@ void TDadosRemuneracaoProfissional::AtualizaTotal()
 
 std::optional<TFalhaCampo> TDadosRemuneracaoProfissional::Verifica()
 {
-    SetCPF(QString(FCPF).replace(u' ', u'0'));
+    // A blank of the masked box stays a blank: filling it with "0" would let
+    // a partly typed CPF pass as somebody else's number.
     if (FCPF.trimmed().isEmpty())
         return Preencha("CPF do profissional", TCampoRemuneracao::CPF);
-    if (FCPF.size() != 11 || !ValidaCPF(FCPF))
+    if (FCPF.size() != 11 || FCPF.contains(u' ') || !ValidaCPF(FCPF))
         return Falha(MensagemCPFInvalido, TCampoRemuneracao::CPF);
     if (FNome.trimmed().isEmpty())
         return Preencha("Nome do profissional", TCampoRemuneracao::Nome);
@@ -173,20 +161,11 @@ void CopiaMesAnterior(TListaRemuneracaoProfissional &Lista, const QString &Mes)
 
 int LocalizaItemCod(const TListaRemuneracaoProfissional &Lista, const QString &cpf, int Initial_Index)
 {
-    if (cpf.isEmpty())
+    const TPesquisaCodigo pesquisa(cpf);
+    if (pesquisa.Vazia())
         return -1;
-    qsizetype posicao = 0;
-    while (posicao < cpf.size() && !cpf[posicao].isDigit())
-        ++posicao;
-    if (posicao == cpf.size())
-        return -1;
-    QString sequencia = cpf.mid(posicao);
-    const qsizetype branco = sequencia.indexOf(u' ');
-    if (branco >= 0)
-        sequencia.truncate(branco);
-    return Procura(Lista, Initial_Index, [&](const TRemuneracaoProfissional &r) {
-        return r.cpf().trimmed().indexOf(sequencia) == posicao;
-    });
+    return ProcuraCircular(Lista.Count(), Initial_Index,
+                           [&](int i) { return pesquisa.Casa(Lista.GetItem(i)->cpf()); });
 }
 
 int LocalizaItemNom(const TListaRemuneracaoProfissional &Lista, const QString &nome, int Initial_Index)
@@ -194,8 +173,8 @@ int LocalizaItemNom(const TListaRemuneracaoProfissional &Lista, const QString &n
     const QString procurado = nome.trimmed().toUpper();
     if (procurado.isEmpty())
         return -1;
-    return Procura(Lista, Initial_Index,
-                   [&](const TRemuneracaoProfissional &r) { return r.nome().toUpper().contains(procurado); });
+    return ProcuraCircular(Lista.Count(), Initial_Index,
+                           [&](int i) { return Lista.GetItem(i)->nome().toUpper().contains(procurado); });
 }
 
 TTotaisRemuneracao TotaisMes(const TListaRemuneracaoProfissional &l)

@@ -66,21 +66,21 @@ public:
     const QString &OutrosRecursos() const { return FOutros; }
     const QString &Total() const { return FTotal; }
 
-    void SetMes(const QString &v) { MudaTexto(FMes, v, 2); }
-    void SetCPF(const QString &v) { MudaTexto(FCPF, v, 11); }
-    void SetCodigo(const QString &v) { MudaTexto(FCodigo, v, 0); }
+    void SetMes(const QString &v) { MudaTexto(FMes, v, 2, TCampoRemuneracao::Mes); }
+    void SetCPF(const QString &v) { MudaTexto(FCPF, v, 11, TCampoRemuneracao::CPF); }
+    void SetCodigo(const QString &v) { MudaTexto(FCodigo, v, 0, TCampoRemuneracao::Codigo); }
     // Kept in upper case.
-    void SetNome(const QString &v) { MudaTexto(FNome, v.toUpper(), LimiteNome); }
-    void SetEscolaCenso(const TValorLookup &v) { Muda(FEscola, v); }
-    void SetCargaHoraria(const QString &v) { MudaTexto(FCarga, v, LimiteCargaHoraria); }
-    void SetTipoCategoria(const TValorLookup &v) { Muda(FTipoCategoria, v); }
-    void SetCategoria(const TValorLookup &v) { Muda(FCategoria, v); }
-    void SetSituacao(const TValorLookup &v) { Muda(FSituacao, v); }
-    void SetVencimento(const QString &v) { MudaTexto(FVencimento, v, LimiteValor); }
-    void SetFUNDEB60(const QString &v) { MudaTexto(FFundeb60, v, LimiteValor); }
-    void SetFUNDEB40(const QString &v) { MudaTexto(FFundeb40, v, LimiteValor); }
-    void SetOutrosRecursos(const QString &v) { MudaTexto(FOutros, v, LimiteValor); }
-    void SetTotal(const QString &v) { MudaTexto(FTotal, v, LimiteValor); }
+    void SetNome(const QString &v) { MudaTexto(FNome, v.toUpper(), LimiteNome, TCampoRemuneracao::Nome); }
+    void SetEscolaCenso(const TValorLookup &v) { Muda(FEscola, v, TCampoRemuneracao::EscolaCenso); }
+    void SetCargaHoraria(const QString &v) { MudaTexto(FCarga, v, LimiteCargaHoraria, TCampoRemuneracao::CargaHoraria); }
+    void SetTipoCategoria(const TValorLookup &v) { Muda(FTipoCategoria, v, TCampoRemuneracao::TipoCategoria); }
+    void SetCategoria(const TValorLookup &v) { Muda(FCategoria, v, TCampoRemuneracao::Categoria); }
+    void SetSituacao(const TValorLookup &v) { Muda(FSituacao, v, TCampoRemuneracao::Situacao); }
+    void SetVencimento(const QString &v) { MudaTexto(FVencimento, v, LimiteValor, TCampoRemuneracao::Vencimento); }
+    void SetFUNDEB60(const QString &v) { MudaTexto(FFundeb60, v, LimiteValor, TCampoRemuneracao::FUNDEB60); }
+    void SetFUNDEB40(const QString &v) { MudaTexto(FFundeb40, v, LimiteValor, TCampoRemuneracao::FUNDEB40); }
+    void SetOutrosRecursos(const QString &v) { MudaTexto(FOutros, v, LimiteValor, TCampoRemuneracao::OutrosRecursos); }
+    void SetTotal(const QString &v) { MudaTexto(FTotal, v, LimiteValor, TCampoRemuneracao::Total); }
 
     // The total (a) + (b) + (c), set when the other receipts box is left.
     void AtualizaTotal();

@@ -33,7 +33,7 @@ void TDadosDeclaracaoResponsabilidade::SetEsclarecimentoMetodologia(int escolha)
 {
     if (escolha != MetodologiaIgual && escolha != MetodologiaDifere)
         escolha = MetodologiaNenhuma;
-    Muda(FEscolha, escolha);
+    Muda(FEscolha, escolha, TCampoDeclaracaoResponsabilidade::EsclarecimentoMetodologia);
 }
 
 void TDadosDeclaracaoResponsabilidade::Limpa()
@@ -45,6 +45,7 @@ void TDadosDeclaracaoResponsabilidade::Limpa()
     FNotaRREO = {};
     FNotaFUNDEB = {};
     FNomeAdministracao.clear();
+    emit Reiniciado();
 }
 
 QString TDadosDeclaracaoResponsabilidade::NomeControle(TCampoDeclaracaoResponsabilidade campo)

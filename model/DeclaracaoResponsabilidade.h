@@ -35,20 +35,20 @@ public:
     // its text stays when it is disabled.
     bool DiferencasMetodologiaHabilitada() const { return FEscolha == MetodologiaDifere; }
     const TTextoMemo &DiferencasMetodologia() const { return FDiferencas; }
-    void SetDiferencasMetodologia(const TTextoMemo &v) { MudaMemo(FDiferencas, v, LimiteDiferencas); }
+    void SetDiferencasMetodologia(const TTextoMemo &v) { MudaMemo(FDiferencas, v, LimiteDiferencas, TCampoDeclaracaoResponsabilidade::DiferencasMetodologia); }
 
     bool CertidaoTC() const { return FCertidao; }
-    void SetCertidaoTC(bool v) { Muda(FCertidao, v); }
+    void SetCertidaoTC(bool v) { Muda(FCertidao, v, TCampoDeclaracaoResponsabilidade::CertidaoTC); }
     // A click on the label beside the box.
     void AlternaCertidaoTC() { SetCertidaoTC(!FCertidao); }
     bool DecisaoJudicial() const { return FDecisao; }
-    void SetDecisaoJudicial(bool v) { Muda(FDecisao, v); }
+    void SetDecisaoJudicial(bool v) { Muda(FDecisao, v, TCampoDeclaracaoResponsabilidade::DecisaoJudicial); }
     void AlternaDecisaoJudicial() { SetDecisaoJudicial(!FDecisao); }
 
     const TTextoMemo &NotaRodapeRREO() const { return FNotaRREO; }
-    void SetNotaRodapeRREO(const TTextoMemo &v) { MudaMemo(FNotaRREO, v, LimiteNota); }
+    void SetNotaRodapeRREO(const TTextoMemo &v) { MudaMemo(FNotaRREO, v, LimiteNota, TCampoDeclaracaoResponsabilidade::NotaRodapeRREO); }
     const TTextoMemo &NotaRodapeFUNDEB() const { return FNotaFUNDEB; }
-    void SetNotaRodapeFUNDEB(const TTextoMemo &v) { MudaMemo(FNotaFUNDEB, v, LimiteNota); }
+    void SetNotaRodapeFUNDEB(const TTextoMemo &v) { MudaMemo(FNotaFUNDEB, v, LimiteNota, TCampoDeclaracaoResponsabilidade::NotaRodapeFUNDEB); }
 
     // The consolidated administration's name shown on the page (not stored
     // in the declaration; copied when the page becomes active).

@@ -2,6 +2,7 @@
 
 #include "common/Excecoes.h"
 #include "common/Funcoes.h"
+#include "common/Log.h"
 #include "common/VariantGrid.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPasta.h"
@@ -146,6 +147,11 @@ QString TDadosDemonstrativoFuncaoEducacao::TextoAviso()
 void TDadosDemonstrativoFuncaoEducacao::InicializaLista(const QStringList &Rotulos)
 {
     FListaItens = Rotulos;
+    // The computation writes the fixed rows whatever the store holds.
+    if (Rotulos.size() != LinhasCalculadas)
+        RegistraLog(QStringLiteral("Demonstrativo da Função Educação: %1 itens nos metadados, esperados %2.")
+                        .arg(Rotulos.size())
+                        .arg(LinhasCalculadas));
 }
 
 int TDadosDemonstrativoFuncaoEducacao::LinhaTotal() const
@@ -211,7 +217,7 @@ void TDadosDemonstrativoFuncaoEducacao::SetValor(int Coluna, int Linha, TMoeda V
 void TDadosDemonstrativoFuncaoEducacao::EdicaoCelula()
 {
     CalculaTotalDespesaConsolidadaSubfuncao();
-    Altera();
+    Altera(TCampoDemonstrativoFuncaoEducacao::Planilha);
 }
 
 void TDadosDemonstrativoFuncaoEducacao::CalculaTotalDespesaConsolidadaSubfuncao()
@@ -282,11 +288,11 @@ void TDadosDemonstrativoFuncaoEducacao::CalculaDemonstrativoFuncaoEducacao(
             const int c = pasta->IndiceColuna(Classes[coluna - 1]);
             const TMoeda aposentadoria = c >= 0 ? pasta->ValorItem(3, c) : TMoeda();
             const TMoeda pensoes = c >= 0 ? pasta->ValorItem(4, c) : TMoeda();
-            // The arrays are indexed by the folder's column position.
-            if (c >= 1 && c <= 3) {
-                FAposentadoria[std::size_t(c)] += aposentadoria;
-                FPensoes[std::size_t(c)] += pensoes;
-            }
+            // By the statement's column: a folder whose classes sit at other
+            // positions (no "DA", a budgeted column first) still puts its
+            // retirement pay under its own class.
+            FAposentadoria[std::size_t(coluna)] += aposentadoria;
+            FPensoes[std::size_t(coluna)] += pensoes;
             const TMoeda acumulador = c >= 0 ? pasta->ValorAcumulador3(c) : TMoeda();
             SetValor(coluna, linha, Valor(coluna, linha) + acumulador - aposentadoria - pensoes);
         }

@@ -29,6 +29,9 @@ public:
     virtual TMoeda ValorAcumulador3(int Coluna) const = 0;
 };
 
+// The statement's one field: its grid (a finding names a cell of it).
+enum class TCampoDemonstrativoFuncaoEducacao { Planilha };
+
 // The education-function statement of the consolidated administration: a
 // grid of subfunctions by committed, liquidated and paid expense. Its grid is
 // the statement's storage.
@@ -83,7 +86,7 @@ public:
     static bool PastaEntra(const QString &Idn_Desp_Rece, const QString &Idn_Tipo_Past, const QString &Cod_Exib,
                            bool TemFilho);
 
-    // Retirement and pension pay taken out of the rows, by value column 1 to 3.
+    // Retirement and pension pay taken out of the rows, by statement column 1 to 3.
     TMoeda ValorContaAposentadoria(int Coluna) const { return FAposentadoria[std::size_t(Coluna)]; }
     TMoeda ValorContaPensoes(int Coluna) const { return FPensoes[std::size_t(Coluna)]; }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <QObject>
 
 // A lookup choice as a frame hands it on: the key of the chosen row and the
 // text it shows; both empty when nothing is chosen.
@@ -41,45 +41,58 @@ struct TFalhaCampo {
 // The "Preencha o campo "%s"." message for a field's name.
 QString MensagemPreenchaCampo(const QString &NomeCampo);
 
-// Base of the data objects behind the entry frames: every change through a
-// setter calls the change handler (the main window marks the declaration
-// changed there).
-class TDadosFormulario {
+// Base of the data objects behind the entry frames. Every change through a
+// setter emits the changed field (an identifier of the object's own field
+// enumeration) and then the change as a whole; any number of frames and the
+// declaration's changed flag follow them. Clearing emits Reiniciado instead:
+// every field may differ, yet nothing was changed by the user.
+class TDadosFormulario : public QObject {
+    Q_OBJECT
 public:
-    using TAlteracao = std::function<void()>;
-
     TDadosFormulario() = default;
-    virtual ~TDadosFormulario() = default;
+    ~TDadosFormulario() override = default;
     TDadosFormulario(const TDadosFormulario &) = delete;
     TDadosFormulario &operator=(const TDadosFormulario &) = delete;
 
-    const TAlteracao &OnAlteracao() const { return FOnAlteracao; }
-    virtual void SetOnAlteracao(TAlteracao handler) { FOnAlteracao = std::move(handler); }
+signals:
+    // One field took a new value.
+    void CampoAlterado(int Campo);
+    // Some field took a new value (after CampoAlterado).
+    void Alterado();
+    // Every field was set again without a change to mark (cleared or laid out).
+    void Reiniciado();
 
 protected:
-    void Altera() const
+    void Altera(int campo)
     {
-        if (FOnAlteracao)
-            FOnAlteracao();
+        emit CampoAlterado(campo);
+        emit Alterado();
+    }
+    template <typename C>
+    void Altera(C campo)
+    {
+        Altera(int(campo));
     }
     // Stores the value and signals a change when it differs.
-    template <typename T>
-    void Muda(T &campo, const T &valor)
+    template <typename T, typename C>
+    void Muda(T &campo, const T &valor, C id)
     {
         if (campo == valor)
             return;
         campo = valor;
-        Altera();
+        Altera(int(id));
     }
     // Memos are cut to the control's limit of characters.
-    void MudaMemo(TTextoMemo &campo, const TTextoMemo &valor, int limite)
+    template <typename C>
+    void MudaMemo(TTextoMemo &campo, const TTextoMemo &valor, int limite, C id)
     {
         const QString t = valor.Texto();
-        Muda(campo, t.size() > limite ? TTextoMemo(t.left(limite)) : valor);
+        Muda(campo, t.size() > limite ? TTextoMemo(t.left(limite)) : valor, id);
     }
     // Texts are cut to the control's limit (0 for none).
-    void MudaTexto(QString &campo, const QString &valor, int limite) { Muda(campo, limite > 0 ? valor.left(limite) : valor); }
-
-private:
-    TAlteracao FOnAlteracao;
+    template <typename C>
+    void MudaTexto(QString &campo, const QString &valor, int limite, C id)
+    {
+        Muda(campo, limite > 0 ? valor.left(limite) : valor, id);
+    }
 };

@@ -207,25 +207,18 @@ void TArquivoImportacaoPlanilhas::LeLinhas(const QStringList &Linhas, const QStr
         FPorPasta[FValores[i].Cod_Past].push_back(i);
 }
 
-bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
+std::vector<TArquivoImportacaoPlanilhas::TEscrita> TArquivoImportacaoPlanilhas::Prepara(TPasta &Pasta,
+                                                                                        bool &recebeu) const
 {
-    const bool tipoE = Pasta.Idn_Tipo_Past() == QLatin1String("E");
-    const bool tipoN = Pasta.Idn_Tipo_Past() == QLatin1String("N");
-    if (!tipoE && !tipoN)
-        return false;
     const bool carregadas = Pasta.ListasPlanilhaCarregadas();
     const int inst = CodigoInstituicaoImportacao(Pasta);
     // Every target row and value is settled before the folder changes. Rows
     // sharing a display code take that code's lines in order: a line takes
     // the first row no earlier line took, even when its values are empty,
     // so an export read back puts every line on the row it came from.
-    struct TEscrita {
-        int Alvo;
-        QStringList Valores;
-    };
     std::vector<TEscrita> escritas;
     QSet<int> tomadas;
-    bool recebeu = false;
+    recebeu = false;
     std::vector<int> indices;
     for (std::size_t posicao : FPorPasta.value(Pasta.Cod_Past)) {
         const TLinhaValor &v = FValores[posicao];
@@ -262,6 +255,29 @@ bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
         }
         escritas.push_back(std::move(escrita));
     }
+    return escritas;
+}
+
+bool TArquivoImportacaoPlanilhas::VerificaPasta(TPasta &Pasta) const
+{
+    if (Pasta.Idn_Tipo_Past() != QLatin1String("E") && Pasta.Idn_Tipo_Past() != QLatin1String("N"))
+        return false;
+    const bool carregadas = Pasta.ListasPlanilhaCarregadas();
+    bool recebeu = false;
+    Prepara(Pasta, recebeu);
+    if (!carregadas && !recebeu)
+        Pasta.LimpaListasPlanilha();
+    return recebeu;
+}
+
+bool TArquivoImportacaoPlanilhas::ImportaPasta(TPasta &Pasta) const
+{
+    const bool tipoE = Pasta.Idn_Tipo_Past() == QLatin1String("E");
+    const bool tipoN = Pasta.Idn_Tipo_Past() == QLatin1String("N");
+    if (!tipoE && !tipoN)
+        return false;
+    bool recebeu = false;
+    const std::vector<TEscrita> escritas = Prepara(Pasta, recebeu);
     if (tipoE)
         Pasta.LimpaPlanilha();
     for (const TEscrita &e : escritas)

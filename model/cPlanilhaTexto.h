@@ -64,8 +64,18 @@ public:
     // A value the target cell refuses (`TPasta::RecusaValor`) raises EErro
     // naming its line before the folder changes.
     bool ImportaPasta(TPasta &Pasta) const;
+    // The checks of ImportaPasta alone: raises as it does, changes no value.
+    // Returns whether the folder would take a line.
+    bool VerificaPasta(TPasta &Pasta) const;
 
 private:
+    struct TEscrita {
+        int Alvo;
+        QStringList Valores;
+    };
+    // The rows and cell texts the folder's lines go to, checked.
+    std::vector<TEscrita> Prepara(TPasta &Pasta, bool &recebeu) const;
+
     std::vector<TLinhaValor> FValores;
     QString FNomeArquivo;
     // Positions in FValores by folder code, in file order.

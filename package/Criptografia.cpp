@@ -1,5 +1,7 @@
 #include "package/Criptografia.h"
 
+#include "common/Sistema.h"
+
 #include "common/Log.h"
 
 // The single-block Blowfish primitives are deprecated in OpenSSL 3 but still part of
@@ -11,7 +13,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -277,8 +278,9 @@ QString Encripta(const QString &origem, const QString &destino, const QString &s
     }
     // Written aside and put in place only when complete, so a failure never leaves a
     // truncated package (and Destino may be Origem itself).
-    QSaveFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly)) {
+    TArquivoSaida arquivoSaida(destino);
+    QFileDevice &saida = arquivoSaida.Dispositivo();
+    if (!arquivoSaida.Abre()) {
         entrada.close();
         if (modo == TModoAbertura::Retorna)
             return QStringLiteral("Encripta: Não foi possível criar o arquivo de saída: \"%1\".").arg(destino);
@@ -292,7 +294,7 @@ QString Encripta(const QString &origem, const QString &destino, const QString &s
         ProcessaTrechos(entrada, saida,
                         [&](unsigned char *p, qsizetype n) { cifra.Cifra().CifraTrecho(p, n); });
         entrada.close();
-        if (!saida.commit())
+        if (!arquivoSaida.Confirma())
             throw TFalhaArquivo{MensagemGravacao(saida)};
     } catch (const TFalhaArquivo &f) {
         throw EEncrypt(QStringLiteral("Não foi possível criptografar o arquivo \"%1\".\r\n"
@@ -406,13 +408,14 @@ void DescriptografaArquivo(const QString &Origem, const QString &Destino, const 
     if (std::memcmp(cheque.data(), cifra.Cheque(), TamanhoCheque) != 0)
         throw EDecrypt(QStringLiteral("Chave de criptografia incorreta."), ErroDecryptChaveIncorreta);
 
-    QSaveFile saida(Destino);
-    if (!saida.open(QIODevice::WriteOnly))
+    TArquivoSaida arquivoSaida(Destino);
+    QFileDevice &saida = arquivoSaida.Dispositivo();
+    if (!arquivoSaida.Abre())
         throw EDecrypt(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(Destino), ErroDecryptCriarArquivo);
     try {
         ProcessaTrechos(entrada, saida, [&](unsigned char *p, qsizetype n) { cifra.Cifra().DecifraTrecho(p, n); });
         entrada.close();
-        if (!saida.commit())
+        if (!arquivoSaida.Confirma())
             throw TFalhaArquivo{MensagemGravacao(saida)};
     } catch (const TFalhaArquivo &) {
         throw EDecrypt(QStringLiteral("Erro ao descriptografar o arquivo \"%1\".").arg(Origem),

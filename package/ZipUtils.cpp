@@ -3,9 +3,9 @@
 #include "common/Sistema.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -191,8 +191,9 @@ void ExtraiEntrada(zip_t *z, const TEntradaZip &e, const QString &destino)
         const int c = zip_error_code_zip(zip_get_error(z));
         throw TFalhaZip{c, MensagemZip(c)};
     }
-    QSaveFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly))
+    TArquivoSaida arquivoSaida(destino);
+    QFileDevice &saida = arquivoSaida.Dispositivo();
+    if (!arquivoSaida.Abre())
         throw TFalhaZip{ZIP_ER_WRITE,
                         QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
     char buffer[64 * 1024];
@@ -213,20 +214,20 @@ void ExtraiEntrada(zip_t *z, const TEntradaZip &e, const QString &destino)
             throw TFalhaZip{ZIP_ER_WRITE,
                             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
     }
-    if (!saida.commit())
-        throw TFalhaZip{ZIP_ER_WRITE,
-                        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
-
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, e.indice, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
-        QFile f(destino);
-        if (f.open(QIODevice::ReadWrite))
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
-    }
+    if (zip_stat_index(z, e.indice, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) && saida.flush())
+        saida.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
+    if (!arquivoSaida.Confirma())
+        throw TFalhaZip{ZIP_ER_WRITE,
+                        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, saida.errorString())};
 }
 
 } // namespace
+
+namespace {
+constexpr zip_uint32_t NivelCompressao = 6;
+}  // namespace
 
 void CompactaArquivos(const QString &ArquivoZip, const QStringList &Arquivos, const QString &DiretorioRaiz)
 {
@@ -253,7 +254,9 @@ void CompactaArquivos(const QString &ArquivoZip, const QStringList &Arquivos, co
             falha = falha.value_or(TFalhaZip{c, QStringLiteral("%1 (%2)").arg(MensagemZip(c), arquivo)});
             continue;
         }
-        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 0);
+        // libzip's default deflate level is its slowest; zlib's usual level
+        // packs the tables almost as small in a fraction of the time.
+        zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, NivelCompressao);
     }
     if (zip_close(z.get()) != 0) {
         const int c = zip_error_code_zip(zip_get_error(z.get()));

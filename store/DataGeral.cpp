@@ -118,9 +118,17 @@ void TdtmGeral::Liga(TTabela &tabela, const QString &pacote)
     tabela.SetFileName(Controle().ObtemArquivoXML(pacote));
 }
 
+bool TdtmGeral::LeTabela(const QString &pacote, TTabela &destino) const
+{
+    destino.SetFileName(Controle().ObtemArquivoXML(pacote));
+    destino.Open();
+    return true;
+}
+
 void TdtmGeral::SetControleMetadados(TControleMetadados *controle)
 {
     FControleMetadados = controle;
+    Esquece();
     if (!controle)
         return;
     const std::pair<TTabela *, const char *> tabelas[] = {
@@ -411,25 +419,9 @@ void TdtmGeral::CarregaMatriculas(const TAnoPeriodo &, int Cod_UF, int Cod_Muni,
 
 void TdtmGeral::CarregaRepassesBrux(TRepassesBrux &RepassesBrux, const TAnoPeriodo &, int Cod_UF, int Cod_Muni)
 {
-    Reabre(cdsRepasseBrux);
-    auto pago = [&](const QString &programa) {
-        if (!cdsRepasseBrux.Locate(QStringLiteral("Cod_UF;Cod_Muni;Nom_Prog"), {Cod_UF, Cod_Muni, programa},
-                                   TOpcaoLocaliza::IgnoraCaixa))
-            return TMoeda();
-        return cdsRepasseBrux.FieldByName(QStringLiteral("VAL_PAGO")).AsMoney();
-    };
-    RepassesBrux.Val_KELM = pago(QStringLiteral("KELM"));
-    RepassesBrux.Val_TRUV = pago(QStringLiteral("TRUV"));
-    RepassesBrux.Val_GRAVI = pago(QStringLiteral("GRAVI"));
-    RepassesBrux.Val_QIX = pago(QStringLiteral("QIX"));
-    RepassesBrux.Val_Prog_Lumeria = pago(QStringLiteral("Lumeria"));
-    RepassesBrux.Val_Cota_Ferrana = pago(QStringLiteral("Ferrana"));
-    RepassesBrux.Val_Form_Prof_Dravel = pago(QStringLiteral("Formação Profissionais - Dravel Urbano e Campo"));
-    RepassesBrux.Val_Esco_Qual_Dravel = pago(QStringLiteral("Escolaridade e Qualificação - Dravel Urbano e Campo"));
-    RepassesBrux.Val_NOVITA = pago(QStringLiteral("NOVITA"));
-    RepassesBrux.Val_Outr_Prog = pago(QStringLiteral("Outros"));
-    RepassesBrux.Val_Sendora = pago(QStringLiteral("Sendora"));
-    cdsRepasseBrux.Close();
+    // The transfers table, read through the value-row query (programme names ignoring case).
+    Esquece(TTabelaReferencia::Repasses);
+    RepassesBrux = TDadosReferencia::RepassesBrux(Cod_UF, Cod_Muni);
 }
 
 void TdtmGeral::CarregaCriticasInibidas(const TAnoPeriodo &AnoPeriodo, int, int Cod_Muni,
@@ -586,6 +578,7 @@ bool TdtmGeral::InstalaTabela(const QString &Arquivo, int Ano, const QString &ta
     // Before the store is touched: the backups and the note that lets the
     // next configuration undo an install cut short.
     TInstalacaoPacote instalacao(d, tabela);
+    Esquece();  // the queries read the table again, installed or restored
     if (!CopiaArquivo(Arquivo, pacote, false)) {
         instalacao.Conclui();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DadosReferencia.h"
 #include "table/TabelaDados.h"
 
 #include <QString>
@@ -21,10 +22,14 @@ struct TRepassesBrux;
 // reference data, and the installation of the tables received from outside
 // the store. Tables are bound to fresh extracts of their packages ("bind");
 // "reopen" closes a table when open and opens it again.
-class TdtmGeral {
+//
+// The tables below are cursors for the forms' lookups and the loaders; every
+// other reader uses the value-row queries of `TDadosReferencia`, which read
+// the same packages into rows of their own and never move these cursors.
+class TdtmGeral : public TDadosReferencia {
 public:
     TdtmGeral();
-    ~TdtmGeral();
+    ~TdtmGeral() override;
     TdtmGeral(const TdtmGeral &) = delete;
     TdtmGeral &operator=(const TdtmGeral &) = delete;
 
@@ -113,6 +118,9 @@ public:
     bool TestaArquivoCriticasInibidas(const QString &Arquivo, int Ano);
     bool TestaArquivoDesbloqueioLinha(const QString &Arquivo, int Ano);
     bool TestaArquivoMatriculas(const QString &Arquivo, int Ano);
+
+protected:
+    bool LeTabela(const QString &pacote, TTabela &destino) const override;
 
 private:
     TControleMetadados &Controle() const;

@@ -258,7 +258,7 @@ void TControleMetadados::ExtraiArquivo(const QString &ArquivoPacote, QString &Ar
         + (QFileInfo::exists(origem) ? QStringLiteral(" existe.") : QStringLiteral(" não existe.")));
     // A working copy: no need to wait for the disk.
     errno = 0;
-    if (!QFile::copy(origem, destino)) {
+    if (!CopiaArquivo(origem, destino, true)) {
         const int codigo = errno;
         log(QStringLiteral("Verificando se o arquivo existe"));
         if (!QFileInfo::exists(destino))
@@ -308,7 +308,7 @@ void TControleMetadados::ExtraiConteudo(const QString &ArquivoPacote, const QStr
     errno = 0;
     if (QFileInfo::exists(destino))
         QFile::remove(destino);
-    if (!QFile::copy(origem, destino))
+    if (!CopiaArquivo(origem, destino, true))
         CopiaFalhou(origem, FDirSaida, errno);
     TApagaArquivo apaga{destino};
     log(QStringLiteral("Extrai o arquivo"));
@@ -370,7 +370,7 @@ TInstalacaoPacote::TInstalacaoPacote(const QString &DirMetadados, const QString 
     copia(FDir + TControleMetadados::ArquivoIndice, FDir + ArquivoCopiaIndice);
     QSaveFile nota(FDir + ArquivoNota);
     const QByteArray texto = FPacote.toUtf8() + '\n' + (FTinhaPacote ? "1" : "0") + '\n';
-    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.commit()) {
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(texto) != texto.size() || !nota.flush() || !nota.commit()) {
         ApagaCopias(FDir, FPacote);
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FDir + ArquivoNota));
     }

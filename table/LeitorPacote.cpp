@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -44,15 +45,17 @@ bool Reportado(TNo no, TElementoPacote &e)
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// A name of the plain form: ASCII letters, digits and "_:.-", not starting
-// with a digit, "." or "-". Other names are left to the full reader.
+// A name of the plain form: ASCII letters, digits and "_.-", not starting
+// with a digit, "." or "-", and not a namespace declaration. Other names
+// (prefixed ones among them) are left to the full reader, whose namespace
+// rules then decide.
 bool NomeSimples(std::string_view n)
 {
-    if (n.empty())
+    if (n.empty() || n.substr(0, 5) == "xmlns")
         return false;
     for (std::size_t i = 0; i < n.size(); ++i) {
         const char c = n[i];
-        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
         const bool outro = (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!letra && !(i > 0 && outro))
             return false;
@@ -112,8 +115,8 @@ bool DeclaracaoSimples(std::string_view d)
 // processing instructions. Returns false on anything else.
 class TVarredor {
 public:
-    TVarredor(const char *inicio, const char *final, const TLeitorElemento &elemento)
-        : p(inicio), fim(final), FElemento(elemento) {}
+    TVarredor(const char *inicio, const char *termino, const TLeitorElemento &elemento)
+        : p(inicio), fim(termino), FElemento(elemento) {}
 
     bool Le()
     {
@@ -234,9 +237,24 @@ private:
         return false;
     }
 
+    // No name twice in one tag. Tags repeat the names of the one before (the
+    // rows of a packet), which is then known to be sound.
+    bool NomesUnicos()
+    {
+        if (FNomes == FNomesVistos)
+            return true;
+        FOrdenados = FNomes;
+        std::sort(FOrdenados.begin(), FOrdenados.end());
+        if (std::adjacent_find(FOrdenados.begin(), FOrdenados.end()) != FOrdenados.end())
+            return false;
+        FNomesVistos = FNomes;
+        return true;
+    }
+
     bool Atributos(bool decodifica, bool &vazio)
     {
         FAtributos.clear();
+        FNomes.clear();
         // Room for every decoded text of the tag: never more units than bytes.
         const char *f = p;
         char aspas = 0;
@@ -264,14 +282,14 @@ private:
                 return false;
             if (*p == '>') {
                 ++p;
-                return true;
+                return NomesUnicos();
             }
             if (*p == '/') {
                 if (p + 1 >= fim || p[1] != '>')
                     return false;
                 p += 2;
                 vazio = true;
-                return true;
+                return NomesUnicos();
             }
             if (p == antes)
                 return false;  // attributes are separated by blanks
@@ -280,6 +298,7 @@ private:
                 ++p;
             if (!NomeSimples(std::string_view(n, p - n)))
                 return false;
+            FNomes.emplace_back(n, p - n);
             const char *nfim = p;
             while (p < fim && Branco(*p))
                 ++p;
@@ -352,8 +371,8 @@ private:
                 cp = (cp << 6) | (d & 0x3F);
             }
             if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF
-                || (cp >= 0xD800 && cp <= 0xDFFF))
-                return false;
+                || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+                return false;  // not an XML character
             a += n + 1;
             Poe(cp, s);
         }
@@ -413,6 +432,7 @@ private:
     const TLeitorElemento &FElemento;
     bool FRaizVista = false;
     TAtributosPacote FAtributos;
+    std::vector<std::string_view> FNomes, FNomesVistos, FOrdenados;
     std::vector<char16_t> FArea = std::vector<char16_t>(4096);
 };
 

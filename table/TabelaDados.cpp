@@ -84,7 +84,10 @@ std::optional<qint64> LeData(QStringView s)
 {
     if (s.size() != 8)
         return std::nullopt;
-    const QDate d(Digitos(s, 0, 4), Digitos(s, 4, 2), Digitos(s, 6, 2));
+    const int ano = Digitos(s, 0, 4), mes = Digitos(s, 4, 2), dia = Digitos(s, 6, 2);
+    if (ano < 0 || mes < 0 || dia < 0)
+        return std::nullopt;
+    const QDate d(ano, mes, dia);
     if (!d.isValid())
         return std::nullopt;
     return d.toJulianDay();
@@ -782,6 +785,7 @@ void TTabela::Open()
 
 void TTabela::Close()
 {
+    FLinhaPendente = FLinhaNova = -1;
     if (!FAtiva)
         return;
     FAtiva = false;
@@ -995,7 +999,7 @@ void TTabela::SaveToFile(const QString &arquivo) const
     const QByteArray xml = SaveToXml();
     // A short write (a full disk) leaves the previous file in place.
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.flush() || !f.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
@@ -1037,6 +1041,7 @@ void TTabela::Append()
 {
     ExigeAtiva();
     ExigeGravavel();
+    Assenta();
     TDados &d = *FDados;
     for (auto &c : d.Colunas)
         c.AdicionaNulo();
@@ -1048,9 +1053,10 @@ void TTabela::Append()
         FPosicao = int(d.Visao.size()) - 1;
         return;
     }
-    // The new row is current even when the filter hides it.
+    // The new row is current even when the filter hides it, until the cursor moves.
     d.VisaoValida = d.OrdemValida = false;
     FLinhaPendente = linha;
+    FLinhaNova = linha;
 }
 
 void TTabela::Delete()
@@ -1063,6 +1069,7 @@ void TTabela::Delete()
         c.Remove(linha);
     --d.Linhas;
     d.InvalidaTudo();
+    FLinhaPendente = FLinhaNova = -1;
     MontaVisao();
     FPosicao = std::min(FPosicao, int(d.Visao.size()));
 }
@@ -1092,6 +1099,7 @@ void TTabela::SetFilter(const QString &expressao)
     FDados->Expressao.reset();
     FDados->VisaoValida = false;
     FPosicao = 0;
+    FLinhaPendente = FLinhaNova = -1;
 }
 
 void TTabela::SetFiltered(bool filtrado)
@@ -1101,6 +1109,7 @@ void TTabela::SetFiltered(bool filtrado)
     FFiltrado = filtrado;
     FDados->VisaoValida = false;
     FPosicao = 0;
+    FLinhaPendente = FLinhaNova = -1;
 }
 
 void TTabela::SetIndexFieldNames(const QString &campos)
@@ -1112,6 +1121,7 @@ void TTabela::SetIndexFieldNames(const QString &campos)
     FDados->OrdemValida = false;
     FDados->VisaoValida = false;
     if (linha >= 0) {
+        FLinhaPendente = linha;  // the cursor stays on its row, a new one included
         MontaVisao();
         FPosicao = std::max(0, FDados->PosVisao[linha]);
     } else {
@@ -1239,15 +1249,21 @@ void TTabela::MontaVisao() const
     }
     for (int p = 0; p < int(d.Visao.size()); ++p)
         d.PosVisao[d.Visao[p]] = p;
+    FNovaForcada = false;
     if (FLinhaPendente >= 0 && FLinhaPendente < d.Linhas) {
         const int linha = FLinhaPendente;
-        if (d.PosVisao[linha] < 0) {
+        if (d.PosVisao[linha] < 0 && linha == FLinhaNova) {
+            // A new row stays current while its fields are set.
             const auto ondeInserir = std::min<std::size_t>(std::max(FPosicao, 0), d.Visao.size());
             d.Visao.insert(d.Visao.begin() + ondeInserir, linha);
             for (int p = 0; p < int(d.Visao.size()); ++p)
                 d.PosVisao[d.Visao[p]] = p;
+            FNovaForcada = true;
         }
-        FPosicao = d.PosVisao[linha];
+        if (d.PosVisao[linha] >= 0)
+            FPosicao = d.PosVisao[linha];
+        else  // an edited row the filter now hides: the cursor is on the row after it
+            FPosicao = std::min(FPosicao, int(d.Visao.size()));
     }
     FLinhaPendente = -1;
     d.VisaoValida = true;
@@ -1291,10 +1307,33 @@ void TTabela::Invalida(int coluna)
     d.VisaoValida = d.OrdemValida = false;
 }
 
-void TTabela::First() { ExigeAtiva(); FPosicao = 0; }
-void TTabela::Next() { ExigeAtiva(); if (!Eof()) ++FPosicao; }
-void TTabela::Prior() { ExigeAtiva(); if (FPosicao > 0) --FPosicao; }
-void TTabela::Last() { ExigeAtiva(); FPosicao = std::max(0, RecordCount() - 1); }
+// Settles the last change before the cursor moves: an edited row takes its
+// place in the order and filter, and a new row the filter hides leaves the
+// view. True when the current row left the view (the cursor is then on the
+// row that followed it).
+bool TTabela::Assenta()
+{
+    TDados &d = *FDados;
+    const int pendente = d.VisaoValida ? -1 : FLinhaPendente;
+    MontaVisao();
+    bool saiu = pendente >= 0 && pendente < d.Linhas && d.PosVisao[pendente] < 0;
+    const int nova = FLinhaNova;
+    FLinhaNova = -1;
+    if (nova >= 0 && FNovaForcada && nova < d.Linhas) {
+        const int pos = d.PosVisao[nova];
+        saiu = saiu || pos == FPosicao;
+        d.VisaoValida = false;
+        MontaVisao();
+        if (FPosicao > pos)
+            --FPosicao;
+    }
+    return saiu;
+}
+
+void TTabela::First() { ExigeAtiva(); Assenta(); FPosicao = 0; }
+void TTabela::Next() { ExigeAtiva(); if (!Assenta() && !Eof()) ++FPosicao; }
+void TTabela::Prior() { ExigeAtiva(); Assenta(); if (FPosicao > 0) --FPosicao; }
+void TTabela::Last() { ExigeAtiva(); Assenta(); FPosicao = std::max(0, RecordCount() - 1); }
 
 bool TTabela::Eof() const
 {
@@ -1319,6 +1358,7 @@ int TTabela::RecNo() const { return Eof() ? 0 : FPosicao + 1; }
 void TTabela::SetRecNo(int recNo)
 {
     ExigeAtiva();
+    Assenta();
     FPosicao = std::clamp(recNo - 1, 0, RecordCount());
 }
 
@@ -1339,7 +1379,7 @@ bool TTabela::Locate(const QString &campos, const QVariantList &valores, TOpcaoL
         colunas.push_back(FieldByName(nomes[i].trimmed()).Indice());
         alvos.push_back(ValorDeVariant(valores[i], guardas[i]));
     }
-    MontaVisao();
+    Assenta();
     auto confere = [&](int l) {
         for (std::size_t i = 0; i < colunas.size(); ++i) {
             const TValor v = ValorDe(d.Colunas[colunas[i]], l);
@@ -1507,21 +1547,28 @@ QDateTime TCampo::AsDateTime() const
         return {};
     const TColuna &c = FTabela->FDados->Colunas[FColuna];
     const int l = FTabela->LinhaAtual();
+    // Dates and times as written, whatever the machine's time zone: no local
+    // time is skipped or repeated by a change of daylight-saving time.
     if (c.Def.Tipo == TTipoCampo::Data)
-        return QDateTime(QDate::fromJulianDay(c.I[l]), QTime(0, 0));
+        return QDateTime(QDate::fromJulianDay(c.I[l]), QTime(0, 0), Qt::UTC);
     if (c.Def.Tipo == TTipoCampo::DataHora) {
         qint64 dia = c.I[l] / MsPorDia, ms = c.I[l] % MsPorDia;
         if (ms < 0) { ms += MsPorDia; --dia; }
-        return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(ms)));
+        return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
     }
     if (c.Arm == TArmazem::Texto) {
         const QString t = c.T[l].trimmed();
-        for (const char16_t *f : {u"dd/MM/yyyy hh:mm:ss", u"dd/MM/yyyy hh:mm", u"dd/MM/yyyy"}) {
-            const QDateTime dh = QDateTime::fromString(t, QStringView(f));
-            if (dh.isValid())
-                return dh;
+        const QString dia = t.section(u' ', 0, 0), hora = t.section(u' ', 1);
+        const QDate d = QDate::fromString(dia, u"dd/MM/yyyy");
+        QTime h(0, 0);
+        if (!hora.isEmpty()) {
+            h = QTime::fromString(hora, u"hh:mm:ss");
+            if (!h.isValid())
+                h = QTime::fromString(hora, u"hh:mm");
         }
-        throw EConversao(QStringLiteral("'%1' não é uma data válida.").arg(c.T[l]));
+        if (!d.isValid() || !h.isValid())
+            throw EConversao(QStringLiteral("'%1' não é uma data válida.").arg(c.T[l]));
+        return QDateTime(d, h, Qt::UTC);
     }
     throw EConversao(QStringLiteral("O campo %1 não é uma data.").arg(c.Def.Nome));
 }
@@ -1649,7 +1696,8 @@ void TCampo::SetDateTime(const QDateTime &valor)
     LinhaParaGravar(FTabela);
     TColuna &c = FTabela->FDados->Colunas[FColuna];
     const int l = FTabela->LinhaAtual();
-    if (!valor.isValid()) {
+    // The date and time as given: a local time that daylight saving skips is kept.
+    if (!valor.date().isValid()) {
         Clear();
         return;
     }
@@ -1659,7 +1707,7 @@ void TCampo::SetDateTime(const QDateTime &valor)
     else if (c.Def.Tipo == TTipoCampo::DataHora)
         c.I[l] = dia * MsPorDia + valor.time().msecsSinceStartOfDay();
     else if (c.Arm == TArmazem::Texto)
-        c.T[l] = valor.toString(u"dd/MM/yyyy hh:mm:ss");
+        c.T[l] = valor.date().toString(u"dd/MM/yyyy") + u' ' + valor.time().toString(u"hh:mm:ss");
     else
         throw EConversao(QStringLiteral("O campo %1 não recebe datas.").arg(c.Def.Nome));
     c.Nulo[l] = 0;

@@ -61,6 +61,8 @@ public:
     // Exact for fixed and texts; real numbers rounded to four decimals.
     TMoeda AsMoney() const;
     bool AsBoolean() const;
+    // The date and time as written, in a UTC-spec QDateTime so that no local
+    // time zone moves or voids it; compare with times built the same way.
     QDateTime AsDateTime() const;
     QVariant AsVariant() const;  // null QVariant for a null
     QString AsFileText() const;  // the data-packet form; empty for a null
@@ -188,6 +190,7 @@ private:
     int LinhaAtual() const;
     void Invalida(int coluna);
     void MontaVisao() const;
+    bool Assenta();
 
     QString FNome;
     QString FFileName;
@@ -198,7 +201,9 @@ private:
     bool FAtiva = false;
     bool FSomenteLeitura = false;
     mutable int FPosicao = 0;
-    mutable int FLinhaPendente = -1;
+    mutable int FLinhaPendente = -1;  // an edited or new row the cursor follows when the view is rebuilt
+    int FLinhaNova = -1;              // the row appended last, kept in view until the cursor moves
+    mutable bool FNovaForcada = false;  // FLinhaNova is in view only because it is new
     std::unique_ptr<TDados> FDados;
 };
 

@@ -28,6 +28,8 @@ struct TTarget {
     // person (0 to 3), else -1. The frame maps the field to its control.
     int Campo = -1;
     int Responsavel = -1;
+    // The field of a frame's grid (the staff-pay frame's list of records).
+    static constexpr int CampoGrade = 1000;
     // ttPasta: an account's display code and a column class code.
     QString Item;
     QString Coluna;

@@ -229,29 +229,85 @@ TEST(Sistema, ApagaDiretorioRecusaCaminhoVazioRelativoOuRaiz)
 
 TEST(Sistema, CopiaMantemDataReal)
 {
-    QTemporaryDir dir;
-    const QString origem = dir.filePath(u"origem.txt"_qs);
-    const QString destino = dir.filePath(u"destino.txt"_qs);
-    Grava(origem, "conteudo");
-    const QDateTime data(QDate(2020, 12, 16), QTime(14, 35, 26, 500));
-    {
-        QFile f(origem);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
-    }
-    ASSERT_TRUE(CopiaArquivo(origem, destino, true));
-    EXPECT_EQ(Le(destino), "conteudo");
-    EXPECT_EQ(ObtemDataArquivo(destino), data);
-    EXPECT_EQ(ObtemDataArquivo(destino), ObtemDataArquivo(origem));
+    // The same in a user's folder and in the program's temporary folder,
+    // where copies are written without being forced to disk.
+    QTemporaryDir usuario;
+    TDiretorioTemporario temporaria;
+    ASSERT_TRUE(temporaria.Valido());
+    for (const QString &pasta : {usuario.path() + u'/', temporaria.Caminho()}) {
+        SCOPED_TRACE(pasta.toStdString());
+        QDir dir(pasta);
+        const QString origem = dir.filePath(u"origem.txt"_qs);
+        const QString destino = dir.filePath(u"destino.txt"_qs);
+        Grava(origem, "conteudo");
+        const QDateTime data(QDate(2020, 12, 16), QTime(14, 35, 26, 500));
+        {
+            QFile f(origem);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(CopiaArquivo(origem, destino, true));
+        EXPECT_EQ(Le(destino), "conteudo");
+        EXPECT_EQ(ObtemDataArquivo(destino), data);
+        EXPECT_EQ(ObtemDataArquivo(destino), ObtemDataArquivo(origem));
 
-    Grava(destino, "outro");
-    EXPECT_FALSE(CopiaArquivo(origem, destino, true));
-    EXPECT_EQ(Le(destino), "outro");
-    EXPECT_TRUE(CopiaArquivo(origem, destino, false));
-    EXPECT_EQ(Le(destino), "conteudo");
-    EXPECT_FALSE(CopiaArquivo(dir.filePath(u"nada"_qs), dir.filePath(u"c"_qs), false));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"c"_qs)));
-    EXPECT_FALSE(CopiaArquivo(origem, dir.filePath(u"sem/pasta.txt"_qs), false));
+        Grava(destino, "outro");
+        EXPECT_FALSE(CopiaArquivo(origem, destino, true));
+        EXPECT_EQ(Le(destino), "outro");
+        EXPECT_TRUE(CopiaArquivo(origem, destino, false));
+        EXPECT_EQ(Le(destino), "conteudo");
+        EXPECT_FALSE(CopiaArquivo(dir.filePath(u"nada"_qs), dir.filePath(u"c"_qs), false));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"c"_qs)));
+        EXPECT_FALSE(CopiaArquivo(origem, dir.filePath(u"sem/pasta.txt"_qs), false));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no partial file is left";
+    }
+}
+
+TEST(Sistema, ArquivoSaidaSoSubstituiAoConfirmar)
+{
+    QTemporaryDir usuario;
+    TDiretorioTemporario temporaria;
+    ASSERT_TRUE(temporaria.Valido());
+    struct Caso { QString pasta; bool descartavel; };
+    const Caso casos[] = {{usuario.path() + u'/', false}, {temporaria.Caminho(), true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pasta.toStdString());
+        const QString arquivo = c.pasta + u"tabela.xml"_qs;
+        EXPECT_EQ(NoDiretorioTemporario(arquivo), c.descartavel);
+        {
+            // A new file that is never confirmed leaves nothing.
+            TArquivoSaida s(arquivo);
+            EXPECT_EQ(s.Descartavel(), c.descartavel);
+            ASSERT_TRUE(s.Abre());
+            s.Dispositivo().write("parcial");
+        }
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
+        {
+            TArquivoSaida s(arquivo);
+            ASSERT_TRUE(s.Abre());
+            s.Dispositivo().write("primeiro");
+            ASSERT_TRUE(s.Confirma());
+        }
+        EXPECT_EQ(Le(arquivo), "primeiro");
+        {
+            // An existing file stays as it was until the new one is confirmed.
+            TArquivoSaida s(arquivo);
+            ASSERT_TRUE(s.Abre());
+            s.Dispositivo().write("segundo");
+            EXPECT_EQ(Le(arquivo), "primeiro");
+            s.Cancela();
+        }
+        EXPECT_EQ(Le(arquivo), "primeiro");
+        {
+            TArquivoSaida s(arquivo);
+            ASSERT_TRUE(s.Abre());
+            s.Dispositivo().write("terceiro");
+            ASSERT_TRUE(s.Confirma());
+        }
+        EXPECT_EQ(Le(arquivo), "terceiro");
+        EXPECT_EQ(QDir(c.pasta).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    EXPECT_FALSE(NoDiretorioTemporario(ObtemDiretorioTemporario() + u"../fora.txt"_qs));
 }
 
 TEST(Sistema, TamanhoEDatas)

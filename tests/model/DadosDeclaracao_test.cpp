@@ -38,3 +38,56 @@ TEST(TDadosDeclaracao, EveryFrameObjectMarksTheBoundTree)
     EXPECT_TRUE(dados.DadosGerais.JustificativaRetificacao().Vazio());
     EXPECT_EQ(dados.DemonstrativoFuncaoEducacao.Valor(1, 35), TMoeda());
 }
+
+// Frames follow the data objects: each change names its field, any number of
+// listeners hear it, and clearing is heard without marking the tree.
+TEST(TDadosDeclaracao, ChangesAreSignalledPerFieldToEveryListener)
+{
+    TArvore arvore;
+    TDadosDeclaracao dados;
+    dados.Conecta(&arvore);
+
+    std::vector<int> campos, outros, pessoa;
+    int reinicios = 0;
+    QObject::connect(&dados.DadosGerais, &TDadosFormulario::CampoAlterado, [&](int c) { campos.push_back(c); });
+    QObject::connect(&dados.DadosGerais, &TDadosFormulario::CampoAlterado, [&](int c) { outros.push_back(c); });
+    QObject::connect(&dados.DadosGerais.SecretarioFazenda(), &TDadosFormulario::CampoAlterado,
+                     [&](int c) { pessoa.push_back(c); });
+    QObject::connect(&dados.DadosGerais, &TDadosFormulario::Reiniciado, [&] { ++reinicios; });
+
+    dados.DadosGerais.SetValor(TCampoDadosGerais::ReceReal, TMoeda::DeInteiro(7));
+    dados.DadosGerais.SetNumeroReciboAnoAnterior(QStringLiteral("123"));
+    dados.DadosGerais.SecretarioFazenda().SetCPF(QStringLiteral("12345678909"));
+    dados.DadosGerais.SetNumeroReciboAnoAnterior(QStringLiteral("123"));  // same value: no signal
+    const std::vector<int> esperados = {int(TCampoDadosGerais::ReceReal), int(TCampoDadosGerais::NumeroReciboAnoAnterior),
+                                        int(TCampoDadosGerais::SecretarioFazenda)};
+    EXPECT_EQ(campos, esperados);
+    EXPECT_EQ(outros, esperados);
+    EXPECT_EQ(pessoa, std::vector<int>{int(TCampoResponsavel::CPF)});
+
+    std::vector<int> responsabilidade;
+    QObject::connect(&dados.DeclaracaoResponsabilidade, &TDadosFormulario::CampoAlterado,
+                     [&](int c) { responsabilidade.push_back(c); });
+    dados.DeclaracaoResponsabilidade.SetEsclarecimentoMetodologia(TDadosDeclaracaoResponsabilidade::MetodologiaDifere);
+    dados.DeclaracaoResponsabilidade.SetNotaRodapeFUNDEB(TTextoMemo(QStringLiteral("nota")));
+    EXPECT_EQ(responsabilidade,
+              (std::vector<int>{int(TCampoDeclaracaoResponsabilidade::EsclarecimentoMetodologia),
+                                int(TCampoDeclaracaoResponsabilidade::NotaRodapeFUNDEB)}));
+
+    arvore.SetDataChanged(false);
+    dados.DadosGerais.Limpa();
+    dados.AdministracaoDireta.Limpa();
+    EXPECT_EQ(reinicios, 1);
+    EXPECT_FALSE(arvore.DataChanged());
+
+    // Showing an institution on its page fills the fields without a change.
+    TInstituicao inst;
+    inst.SetNom_Inst(QStringLiteral("Autarquia"));
+    inst.Num_Cnpj = QStringLiteral("11222333000181");
+    int mostradas = 0;
+    QObject::connect(&dados.InstituicaoSelecionada, &TDadosFormulario::Reiniciado, [&] { ++mostradas; });
+    dados.InstituicaoSelecionada.MostraInstituicao(inst);
+    EXPECT_EQ(dados.InstituicaoSelecionada.Nome(), QStringLiteral("Autarquia"));
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_FALSE(arvore.DataChanged());
+}

@@ -8,7 +8,7 @@ TEST(TDadosGerais, EverySetterThatChangesAValueMarksTheDeclaration)
 {
     TDadosGerais d;
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
 
     const std::vector<std::function<void()>> edicoes = {
         [&] { d.SetUF({QStringLiteral("31"), QStringLiteral("Minas Gerais")}); },

@@ -48,6 +48,9 @@ TEST(TDadosRemuneracaoProfissional, ChecksOnOkInOrder)
         {[](auto &d) { d.SetCPF(QStringLiteral("529")); }, "CPF inválido.", C::CPF},
         {[](auto &d) { d.SetCPF(QStringLiteral("529        ")); }, "CPF inválido.", C::CPF},
         {[](auto &d) { d.SetCPF(QStringLiteral("52998224724")); }, "CPF inválido.", C::CPF},
+        // filled with zeros, the gap would make the valid 52998220738
+        {[](auto &d) { d.SetCPF(QStringLiteral("529982 0738")); }, "CPF inválido.", C::CPF},
+        {[](auto &d) { d.SetCPF(QStringLiteral("           ")); }, "Preencha o campo \"CPF do profissional\".", C::CPF},
         {[](auto &d) { d.SetNome(QStringLiteral("  ")); }, "Preencha o campo \"Nome do profissional\".", C::Nome},
         {[](auto &d) { d.SetEscolaCenso({}); }, "Preencha o campo \"Local de exercício\".", C::EscolaCenso},
         {[](auto &d) { d.SetCargaHoraria(QString()); }, "Preencha o campo \"Carga horária\".", C::CargaHoraria},

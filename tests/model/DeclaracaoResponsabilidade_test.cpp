@@ -7,7 +7,7 @@ TEST(TDadosDeclaracaoResponsabilidade, ChoiceEnablesDivergenceAndEditsMarkChange
 {
     TDadosDeclaracaoResponsabilidade d;
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     EXPECT_FALSE(d.DiferencasMetodologiaHabilitada());
 
     d.SetEsclarecimentoMetodologia(TDadosDeclaracaoResponsabilidade::MetodologiaDifere);
@@ -46,7 +46,7 @@ TEST(TDadosAdministracaoDireta, FieldsAndCNPJExitCheck)
 {
     TDadosAdministracaoDireta a;
     int alteracoes = 0;
-    a.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&a, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     a.SetNome(QStringLiteral("Prefeitura Municipal"));
     a.SetEmail(QStringLiteral("Contato@PBH.gov.br"));
     a.SetTelefone(QStringLiteral("31999998888"));

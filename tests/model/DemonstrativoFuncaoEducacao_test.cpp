@@ -51,7 +51,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, LayoutAfterClearing)
 {
     TDadosDemonstrativoFuncaoEducacao d;
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     d.Limpa();
     EXPECT_EQ(alteracoes, 1);
     const TVariantGrid &g = d.Planilha();
@@ -161,6 +161,18 @@ TEST(TDadosDemonstrativoFuncaoEducacao, ComputedFromFoldersMatchesHandSums)
     EXPECT_EQ(d.Valor(3, 35), M("700,25") + M("100") + M("30") + M("0,0001"));
     EXPECT_EQ(d.ValorContaAposentadoria(1), M("130"));
     EXPECT_EQ(d.ValorContaPensoes(1), M("50"));
+
+    // Classes at other positions (no "DA"): the retirement pay still lands in
+    // the "Inativos" cell of its own class, never in another's or nowhere.
+    TPastaFalsa deslocada(QStringLiteral("361"), QString());
+    deslocada.FColunas = {QStringLiteral("DE"), QStringLiteral("DL"), QStringLiteral("DP")};
+    deslocada.Coluna(QStringLiteral("DE"), "500", "70", "30").Coluna(QStringLiteral("DP"), "90", "9");
+    d.CalculaDemonstrativoFuncaoEducacao({&deslocada});
+    EXPECT_EQ(d.Valor(1, 13), M("400"));
+    EXPECT_EQ(d.Valor(1, 29), M("100"));
+    EXPECT_EQ(d.Valor(2, 29), M("0"));
+    EXPECT_EQ(d.Valor(3, 29), M("9"));
+    EXPECT_EQ(d.Valor(3, 13), M("81"));
 }
 
 TEST(TDadosDemonstrativoFuncaoEducacao, EditingAFreeRowUpdatesTheTotalAndMarksTheChange)
@@ -168,7 +180,7 @@ TEST(TDadosDemonstrativoFuncaoEducacao, EditingAFreeRowUpdatesTheTotalAndMarksTh
     TDadosDemonstrativoFuncaoEducacao d;
     d.Limpa();
     int alteracoes = 0;
-    d.SetOnAlteracao([&] { ++alteracoes; });
+    QObject::connect(&d, &TDadosFormulario::Alterado, [&] { ++alteracoes; });
     ASSERT_TRUE(d.Planilha().SetEditText(2, 31, QStringLiteral("12,34")));
     EXPECT_EQ(alteracoes, 1);
     EXPECT_EQ(d.Valor(2, 35), M("12,34"));

@@ -186,3 +186,23 @@ TEST_F(ZipUtils, AnEntryBeyondTheLimitIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(QFile::exists(P("alvo/primeiro.txt")));
     EXPECT_FALSE(QFile::exists(P("alvo/grande.bin")));
 }
+
+// The level shows in the deflate option bits of the entry's header (bits 1
+// and 2 of the general-purpose flags): 0 for the usual level, not the slowest.
+TEST_F(ZipUtils, PackagesAreDeflatedAtTheUsualLevel)
+{
+    QByteArray tabela;
+    for (int i = 0; i < 2000; ++i)
+        tabela += "<ROW COD_ITEM=\"" + QByteArray::number(i) + "\" NOM_ITEM=\"Receita de impostos\"/>\n";
+    GravaArquivoTeste(P("Tabela.xml"), tabela);
+    CompactaArquivo(P("t.zip"), P("Tabela.xml"), QString());
+    QFile f(P("t.zip"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cabecalho = f.read(30);
+    ASSERT_TRUE(cabecalho.startsWith("PK\x03\x04"));
+    const int flags = static_cast<unsigned char>(cabecalho[6]) | (static_cast<unsigned char>(cabecalho[7]) << 8);
+    const int metodo = static_cast<unsigned char>(cabecalho[8]);
+    EXPECT_EQ(metodo, ZIP_CM_DEFLATE);
+    EXPECT_EQ((flags >> 1) & 3, 0);
+    EXPECT_LT(f.size(), tabela.size() / 5);
+}

@@ -459,6 +459,22 @@ TEST(DataGeral, InstalacaoInterrompidaEDesfeitaNaProximaConfiguracao)
                   + " depois de uma instalação interrompida. Para resolver esse problema, reinstale o sistema Orvak.");
 }
 
+TEST(DataGeral, ConsultasLeemATabelaInstalada)
+{
+    TInstalacao i;
+    ASSERT_EQ(i.Geral.Matriculas(35, 350760)->Num_Matr_361, 1);  // read before the installation
+    EXPECT_TRUE(i.Geral.CriticaInibida(2020, 1, 350760, 100, 2));
+    const QString matriculas = i.Pacote("Matricula_Nivel",
+        "COD_UF:i4\tCOD_MUNI:i4\tNUM_MATR_361:r8\tNUM_MATR_362:r8\tNUM_MATR_363:r8\tNUM_MATR_364:r8\tNUM_MATR_365:r8\tNUM_MATR_365_1:r8\tNUM_MATR_365_2:r8\tNUM_MATR_366:r8\tNUM_MATR_367:r8\n"
+        "35\t350760\t100\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    ASSERT_TRUE(i.Geral.TestaArquivoMatriculas(matriculas, 2020));
+    EXPECT_EQ(i.Geral.Matriculas(35, 350760)->Num_Matr_361, 100);
+    // A refused installation: the queries read the restored table.
+    const QString semCampos = i.Pacote("ME_Criticas_Inibidas", "NUM_ANO:i4\n2020\n");
+    EXPECT_THROW(i.Geral.TestaArquivoCriticasInibidas(semCampos, 2020), EOrvak);
+    EXPECT_TRUE(i.Geral.CriticaInibida(2020, 1, 350760, 100, 2));
+}
+
 // The store the build lays out beside the program.
 TEST(DataGeral, LojaDeExemploConfiguraOsDoisModulos)
 {
@@ -507,4 +523,150 @@ TEST(DataGeral, LojaDeExemploConfiguraOsDoisModulos)
         geral.cdsUF.SetRecNo(posicao);
     }
     EXPECT_EQ(municipios, 5570);
+    // The same through the queries, and the budget lines of a municipality.
+    std::size_t porConsulta = 0;
+    for (const TLinhaUF &uf : geral.UFs())
+        porConsulta += geral.Municipios(uf.Cod_UF).size();
+    EXPECT_EQ(porConsulta, 5570u);
+    EXPECT_EQ(geral.DespesaOrcada("SP", 35, 350760, "131"), TMoeda::DeInteiro(28000000));
+    EXPECT_EQ(geral.ReceitaOrcada("SP", 35, 350760, "41112020000"), TMoeda::DeInteiro(62000000));
+}
+
+// ---- value-row queries ----
+
+TEST(DataGeral, ConsultasDevolvemLinhasDaLoja)
+{
+    TModulo m;
+    const TdtmGeral &g = m.Geral;
+    const auto ufs = g.UFs();
+    ASSERT_EQ(ufs.size(), 2u);
+    EXPECT_EQ(ufs[0].Sig_UF, "MG");  // by name
+    EXPECT_EQ(g.UF(35)->Nom_UF, "São Paulo");
+    EXPECT_EQ(g.UF("MG")->Cod_UF, 31);
+    EXPECT_FALSE(g.UF(99));
+
+    // The state's own municipality table, by name; a state without one in the store raises as the store does.
+    const auto sp = g.Municipios(35);
+    ASSERT_EQ(sp.size(), 2u);
+    EXPECT_EQ(sp[0].Nom_Muni, "Adamantina");
+    EXPECT_TRUE(g.Municipios(99).empty());
+    EXPECT_EQ(g.Municipio(35, 350760)->Valor_Saldo_Exerc_Anterior, *TMoeda::Le(u"1234,5679"));
+    EXPECT_FALSE(g.Municipio(35, 999999));
+    EXPECT_THROW(g.Municipios(31), EOrvak);  // "MunicipioMG.cml" is not in this store
+
+    EXPECT_EQ(g.Parametro()->Num_Ano, 2020);
+    EXPECT_EQ(g.Parametro()->Num_Vers_Meta, "7");
+    EXPECT_EQ(g.Periodos().at(0).Des_Peri, "1º Bimestre");
+    EXPECT_EQ(g.Indicadores().at(0).Cod_Exib, "1.1");
+    const auto avisos = g.Avisos("INICIO");
+    ASSERT_EQ(avisos.size(), 2u);
+    EXPECT_EQ(avisos[0].Co_UF, 0);
+    EXPECT_FALSE(avisos[0].Co_Muni);
+    EXPECT_EQ(g.Avisos("D'OESTE").at(0).Co_Muni, 350760);
+    EXPECT_EQ(g.SenhaHomolog(), "segredo");
+
+    EXPECT_EQ(g.DadosMunicipio(35, 350760)->Num_FPM, *TMoeda::Le(u"1000,01"));
+    EXPECT_FALSE(g.DadosMunicipio(35, 350010));
+    EXPECT_EQ(g.ReciboAnterior(35, 350760), 12345);
+    EXPECT_FALSE(g.ReciboAnterior(35, 350010));
+    EXPECT_EQ(g.Repasses(35, 350760).size(), 3u);
+    EXPECT_EQ(g.Repasse(35, 350760, "KELM"), *TMoeda::Le(u"100,5"));  // name ignoring case
+    EXPECT_EQ(g.RepassesBrux(35, 350760).Val_Form_Prof_Dravel, *TMoeda::Le(u"7,25"));
+    EXPECT_EQ(g.Repasse(35, 350760, "TRUV"), TMoeda());
+    EXPECT_EQ(g.RoyaltiesPetroleo(35, 350010), *TMoeda::Le(u"1,1"));
+    EXPECT_EQ(g.DespesasInativos(35, 350760)->Valor_Ano_Peri_3, TMoeda::DeInteiro(3));
+    EXPECT_EQ(g.Matriculas(35, 350760)->Num_Matr_365_2, 7);
+    EXPECT_FALSE(g.Matriculas(31, 310620));
+
+    // Suppressed rules of the year, period and municipality, without duplicates.
+    const auto inibidas = g.CriticasInibidas(2020, 1, 350760);
+    ASSERT_EQ(inibidas.size(), 2u);
+    EXPECT_EQ(inibidas[1].Num_Crit, 530);
+    EXPECT_TRUE(g.CriticaInibida(2020, 1, 350760, 530, 1));
+    EXPECT_FALSE(g.CriticaInibida(2020, 1, 350760, 101, 1));
+    const auto desbloqueios = g.DesbloqueiosLinha(2020, 350760);
+    ASSERT_EQ(desbloqueios.size(), 1u);
+    EXPECT_EQ(desbloqueios[0].Vl_Item, *TMoeda::Le(u"10,25"));
+    EXPECT_EQ(g.DesbloqueioLinha(2019, 350760, "1.1.1.2.01.0")->Vl_Item, *TMoeda::Le(u"0,1235"));
+    EXPECT_EQ(g.FiltrosMatriz().at(0).Co_Informacao, "1010");
+    EXPECT_EQ(g.ContasVinculadas().at(0).Cod_Item, 100);
+
+    // Staff pay.
+    const auto escolas = g.Escolas("SP", 35, 350760);
+    ASSERT_EQ(escolas.size(), 2u);
+    EXPECT_EQ(escolas[0].Nom_Escola, "EMEF A");  // by code
+    EXPECT_EQ(g.Escola("SP", 35000009)->Cod_Muni, 350010);
+    EXPECT_EQ(g.TiposCategoria().at(0).Nom_Tip_Cate, "Docente");
+    const auto docentes = g.Categorias(1);
+    ASSERT_EQ(docentes.size(), 2u);
+    EXPECT_EQ(docentes[0].Nom_Cate, "Coordenador");
+    EXPECT_EQ(g.Categorias().size(), 3u);
+    EXPECT_EQ(g.Categoria(20, 2)->Nom_Cate, "Merendeira");
+    EXPECT_FALSE(g.Categoria(20, 1));
+    EXPECT_EQ(g.Situacoes().at(0).Ds_Situacao_Profissional, "Ativo");
+
+    // Budget lines: code and class compared exactly, 0 without a row.
+    EXPECT_EQ(g.ReceitaOrcada("SP", 35, 350760, "1.1.1.2.01.0", "PI"), TMoeda::DeInteiro(1000));
+    EXPECT_EQ(g.ReceitaOrcada("SP", 35, 350760, "1.1.1.2.01.0"), TMoeda());
+    EXPECT_EQ(g.DespesaOrcada("SP", 35, 350760, "36", "DI"), TMoeda::DeInteiro(2000));
+    EXPECT_EQ(g.DespesaOrcada("SP", 35, 350010, "36", "DI"), TMoeda());
+    const auto ente = Ente(35, "SP", 350760);
+    EXPECT_EQ(g.DespesaOrcada(*ente, "36", "DI"), TMoeda::DeInteiro(2000));
+    EXPECT_EQ(g.ReceitaOrcada(*ente, "1.1.1.2.01.0", "PI"), TMoeda::DeInteiro(1000));
+    ASSERT_EQ(g.DespesasOrcadas("SP", 35, 350760).size(), 1u);
+    EXPECT_EQ(g.ReceitasOrcadas("SP", 35, 350760).at(0).Codigo, "1.1.1.2.01.0");
+}
+
+TEST(DataGeral, ConsultasAninhadasNaoMovemCursores)
+{
+    TModulo m;
+    TdtmGeral &g = m.Geral;
+    ASSERT_TRUE(g.cdsUF.Locate("SIG_UF", "SP"));
+    const int posicao = g.cdsUF.RecNo();
+    // A reader looping over the states, and inside it over their budget
+    // lines and categories, sees every row once.
+    int linhas = 0;
+    QStringList vistos;
+    for (const TLinhaUF &uf : g.UFs()) {
+        if (uf.Sig_UF != "SP")
+            continue;
+        for (const TLinhaMunicipio &mu : g.Municipios(uf.Cod_UF)) {
+            for (const TLinhaOrcamento &l : g.DespesasOrcadas(uf.Sig_UF, uf.Cod_UF, mu.Cod_Muni)) {
+                EXPECT_EQ(g.DespesaOrcada(uf.Sig_UF, uf.Cod_UF, mu.Cod_Muni, l.Codigo, l.Idn_Clas), l.Valor);
+                ++linhas;
+            }
+            for (const TLinhaTipoCategoria &t : g.TiposCategoria())
+                for (const TLinhaCategoria &c : g.Categorias(t.Tip_Cate))
+                    vistos << mu.Nom_Muni + "/" + c.Nom_Cate;
+        }
+    }
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(vistos.size(), 6);
+    EXPECT_EQ(g.cdsUF.RecNo(), posicao);
+    EXPECT_EQ(g.cdsUF.FieldByName("SIG_UF").AsString(), "SP");
+    EXPECT_FALSE(g.cdsCategoriaProfissional.Active());
+}
+
+TEST(DataGeral, ConsultasSobreLinhasDadas)
+{
+    TDadosReferencia r;
+    EXPECT_TRUE(r.UFs().empty());  // no source: empty tables
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "131"), TMoeda());
+    r.DefineUFs({{35, "SP", "São Paulo"}});
+    r.DefineDespesasOrcadas("SP", {{2020, 1, 35, 350760, "131", "DO", TMoeda::DeInteiro(5)},
+                                   {2020, 1, 35, 350760, "2311", "DO", TMoeda::DeInteiro(7)},
+                                   {2020, 1, 35, 350760, "98", "DI", TMoeda::DeInteiro(9)}});
+    r.DefineMatriculas({{35, 350760, {1, 2, 3, 4, 5, 6, 7, 8, 9}}});
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "2311"), TMoeda::DeInteiro(7));
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "98"), TMoeda());
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "98", "DI"), TMoeda::DeInteiro(9));
+    EXPECT_EQ(r.Matriculas(35, 350760)->Num_Matr_367, 9);
+    // Rows given again replace the old ones.
+    r.DefineDespesasOrcadas("SP", {{2020, 1, 35, 350760, "2311", "DO", TMoeda::DeInteiro(1)}});
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "2311"), TMoeda::DeInteiro(1));
+    EXPECT_EQ(r.DespesaOrcada("SP", 35, 350760, "131"), TMoeda());
+    r.Esquece(TDadosReferencia::TTabelaReferencia::UF);
+    EXPECT_FALSE(r.UF(35));
+    EXPECT_EQ(TDadosReferencia::Pacote(TDadosReferencia::TTabelaReferencia::ReceitaOrcada, "SP"), "RO_MunicipioSP.cml");
+    EXPECT_EQ(TDadosReferencia::Pacote(TDadosReferencia::TTabelaReferencia::Escolas, "AC"), "ME_Escolas_Censo_AC.cml");
 }

@@ -36,7 +36,7 @@ TEST(FonteTabela, LeCabecalhoTipadoEscapesNulosEMemosDeArquivo)
     EXPECT_EQ(t->FieldByName("NOME").AsString(), QString::fromUtf8("Município longo"));
     EXPECT_EQ(t->FieldByName("VAL").AsMoney(), TMoeda::DeUnidades(12345600));
     EXPECT_EQ(t->FieldByName("TXT").AsString(), "um\ttab\ne\\barra");
-    EXPECT_EQ(t->FieldByName("INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123)));
+    EXPECT_EQ(t->FieldByName("INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123), Qt::UTC));
     EXPECT_EQ(t->FieldByName("G").AsInteger(), -9000000000LL);
     t->Next();
     EXPECT_TRUE(t->FieldByName("NOME").IsNull());

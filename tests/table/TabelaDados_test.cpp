@@ -1,7 +1,12 @@
 #include "common/Excecoes.h"
+#include "table/LeitorPacote.h"
 #include "table/TabelaDados.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
+#include <ctime>
+#include <functional>
+#include <random>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,8 +95,8 @@ TEST(TabelaDados, LeOPacoteComoAPlataformaEscreve)
     EXPECT_EQ(t.FieldByName("TAXA").AsMoney(), TMoeda::DeUnidades(1000));
     EXPECT_DOUBLE_EQ(t.FieldByName("TAXA").AsFloat(), 0.1);
     EXPECT_TRUE(t.FieldByName("ATIVO").AsBoolean());
-    EXPECT_EQ(t.FieldByName("DIA").AsDateTime(), QDateTime(QDate(2020, 1, 31), QTime(0, 0)));
-    EXPECT_EQ(t.FieldByName("DAT_INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123)));
+    EXPECT_EQ(t.FieldByName("DIA").AsDateTime(), QDateTime(QDate(2020, 1, 31), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(t.FieldByName("DAT_INCL").AsDateTime(), QDateTime(QDate(2020, 2, 15), QTime(13, 45, 10, 123), Qt::UTC));
     EXPECT_EQ(t.FieldByName("DES").AsString(), "linha 1\r\nlinha \"2\" & <3>");
     EXPECT_EQ(t.FieldByName("UNI").AsString(), QString::fromUtf8("Ação"));
     EXPECT_EQ(t.FieldByName("GRANDE").AsInteger(), 9007199254740993LL);
@@ -181,6 +186,10 @@ TEST(TabelaDados, RecusaPacotesEValoresInvalidos)
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>", "nested"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"12x\"/></ROWDATA></DATAPACKET>", "12x"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20201332\"/></ROWDATA></DATAPACKET>", "20201332"},
+        // A year that is not four digits is not a year before Christ.
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"-0010131\"/></ROWDATA></DATAPACKET>", "-0010131"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"dateTime\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20x00131T10:00:00000\"/></ROWDATA></DATAPACKET>", "20x00131"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"+9990131\"/></ROWDATA></DATAPACKET>", "+9990131"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\">", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>", "formato"},
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"&bogus;\"/></ROWDATA></DATAPACKET>", "formato"},
@@ -330,4 +339,280 @@ TEST(TabelaDados, ReabreDataSetLeOArquivoDeNovo)
     ReabreDataSet(t);
     t.First();
     EXPECT_EQ(t.FieldByName("NOME").AsString(), "depois");
+}
+
+TEST(TabelaDados, CursorDepoisDeAlteracaoOuInclusaoNaoVoltaALinhaAlterada)
+{
+    // Each case changes the table in its own way and then reads it from
+    // First(): every row of the view once, in the view's order.
+    struct Caso {
+        const char *nome;
+        std::function<void(TTabela &)> altera;
+        std::vector<int> esperados;
+    };
+    const Caso casos[] = {
+        {"alteração numa tabela ordenada",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 13));
+             t.FieldByName("NOM_PAST").SetString("Outro");
+         },
+         {11, 15, 13, 14, 10}},
+        {"alteração que move a linha na ordem",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 11));
+             t.FieldByName("NUM_ORDE").SetInteger(9);
+         },
+         {15, 13, 14, 10, 11}},
+        {"inclusão numa tabela ordenada e filtrada",
+         [](TTabela &t) {
+             t.Append();
+             t.FieldByName("COD_PAST").SetInteger(99);
+             t.FieldByName("NUM_ANO").SetInteger(2020);
+             t.FieldByName("IDN_DIRE_INDI").SetString("D");
+             t.FieldByName("NUM_ORDE").SetInteger(5);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 99);
+         },
+         {11, 15, 13, 14, 10, 99}},
+        {"inclusão que o filtro esconde",
+         [](TTabela &t) {
+             t.Append();
+             t.FieldByName("COD_PAST").SetInteger(98);
+             t.SetIndexFieldNames("COD_PAST");
+             t.FieldByName("NUM_ANO").SetInteger(2019);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 98);  // current while it is filled
+             t.SetIndexFieldNames("NUM_ORDE");
+         },
+         {11, 15, 13, 14, 10}},
+        {"alteração que o filtro passa a esconder",
+         [](TTabela &t) {
+             ASSERT_TRUE(t.Locate("COD_PAST", 13));
+             t.FieldByName("NUM_ANO").SetInteger(2018);
+             EXPECT_EQ(t.RecordCount(), 4);
+             EXPECT_EQ(t.FieldByName("COD_PAST").AsInteger(), 14);  // the row after it
+             EXPECT_FALSE(t.Locate("COD_PAST", 13));
+         },
+         {11, 15, 14, 10}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto t = Pastas();
+        t->SetIndexFieldNames("NUM_ORDE");
+        t->SetFilter("NUM_ANO = 2020");
+        t->SetFiltered(true);
+        c.altera(*t);
+        EXPECT_EQ(Codigos(*t), c.esperados);
+    }
+
+    // A loop whose every edit takes the row out of the filter sees every row.
+    auto t = Pastas();
+    t->SetIndexFieldNames("NUM_ORDE");
+    t->SetFilter("NUM_ANO = 2020");
+    t->SetFiltered(true);
+    std::vector<int> vistos;
+    for (t->First(); !t->Eof(); t->Next()) {
+        vistos.push_back(int(t->FieldByName("COD_PAST").AsInteger()));
+        t->FieldByName("NUM_ANO").SetInteger(2021);
+    }
+    EXPECT_EQ(vistos, (std::vector<int>{11, 15, 13, 14, 10}));
+    EXPECT_EQ(t->RecordCount(), 0);
+    EXPECT_EQ(t->TotalRows(), 6);
+}
+
+TEST(TabelaDados, DatasNaoDependemDoFusoHorario)
+{
+    // 04/11/2018 00:00 does not exist as a local time in Sao Paulo (daylight
+    // saving began at midnight).
+    const QByteArray tzAntes = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    TTabela t("cdsDatas");
+    t.LoadFromXml("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/>"
+                  "<FIELD attrname=\"H\" fieldtype=\"dateTime\"/><FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                  "</FIELDS></METADATA><ROWDATA><ROW D=\"20181104\" H=\"20181104T00:30:00000\" T=\"04/11/2018 00:15\"/>"
+                  "</ROWDATA></DATAPACKET>");
+    t.First();
+    for (const char *campo : {"D", "H", "T"}) {
+        SCOPED_TRACE(campo);
+        const QDateTime dh = t.FieldByName(campo).AsDateTime();
+        ASSERT_TRUE(dh.isValid());
+        EXPECT_EQ(dh.date(), QDate(2018, 11, 4));
+    }
+    EXPECT_EQ(t.FieldByName("D").AsString(), "04/11/2018");
+    EXPECT_EQ(t.FieldByName("H").AsString(), "04/11/2018 00:30:00");
+    EXPECT_EQ(t.FieldByName("T").AsDateTime().time(), QTime(0, 15));
+    // Written back as read, also from a local time the clock skips.
+    t.FieldByName("D").SetDateTime(t.FieldByName("D").AsDateTime());
+    t.FieldByName("H").SetDateTime(QDateTime(QDate(2018, 11, 4), QTime(0, 0)));
+    t.FieldByName("T").SetDateTime(QDateTime(QDate(2018, 11, 4), QTime(0, 0)));
+    EXPECT_EQ(t.FieldByName("D").AsFileText(), "20181104");
+    EXPECT_EQ(t.FieldByName("H").AsFileText(), "20181104T00:00:00000");
+    EXPECT_EQ(t.FieldByName("T").AsString(), "04/11/2018 00:00:00");
+    if (tzAntes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzAntes);
+    tzset();
+}
+
+TEST(TabelaDados, LeitorRapidoEXmlCompletoDaoOMesmoVeredito)
+{
+    const QByteArray campos = "<METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>";
+    struct Caso { const char *nome; QByteArray xml; };
+    const Caso casos[] = {
+        {"atributo desconhecido repetido", "<DATAPACKET>" + campos + "<ROWDATA><ROW A=\"1\" RowState=\"4\" RowState=\"4\"/></ROWDATA></DATAPACKET>"},
+        {"atributo repetido em FIELD", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>"},
+        {"atributo repetido em PARAMS", "<DATAPACKET><METADATA><FIELDS/><PARAMS X=\"1\" X=\"2\"/></METADATA></DATAPACKET>"},
+        {"prefixo de atributo não declarado", "<DATAPACKET>" + campos + "<ROWDATA><ROW x:A=\"1\"/></ROWDATA></DATAPACKET>"},
+        {"prefixo de elemento não declarado", "<DATAPACKET>" + campos + "<ROWDATA><x:ROW A=\"1\"/></ROWDATA></DATAPACKET>"},
+        {"prefixo declarado", "<DATAPACKET xmlns:x=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" A=\"2\"/></ROWDATA></DATAPACKET>"},
+        {"mesmo nome com prefixos diferentes", "<DATAPACKET xmlns:x=\"urn:x\" xmlns:y=\"urn:x\">" + campos + "<ROWDATA><ROW x:B=\"1\" y:B=\"2\"/></ROWDATA></DATAPACKET>"},
+        {"linhas com nomes em outra ordem", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"1\" B=\"2\"/><ROW B=\"3\" A=\"4\"/><ROW B=\"3\" B=\"4\"/></ROWDATA></DATAPACKET>"},
+        {"caractere U+FFFF num valor", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"a\xEF\xBF\xBF\"/></ROWDATA></DATAPACKET>"},
+        {"caractere U+FFFE num valor", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA><ROW A=\"\xEF\xBF\xBE\"/></ROWDATA></DATAPACKET>"},
+        {"comentário com hífens duplos", "<DATAPACKET><!-- a -- b --><METADATA><FIELDS/></METADATA></DATAPACKET>"},
+        {"pacote simples", "<DATAPACKET>" + campos + "<ROWDATA><ROW A=\"1\"/><ROW A=\"2\"/></ROWDATA></DATAPACKET>"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QXmlStreamReader r(c.xml);
+        while (!r.atEnd())
+            r.readNext();
+        const bool aceitoPeloXml = !r.hasError();
+        TTabela t("cdsX");
+        bool aceito = true;
+        try {
+            t.LoadFromXml(c.xml);
+        } catch (const EErro &) {
+            aceito = false;
+        }
+        EXPECT_EQ(aceito, aceitoPeloXml);
+    }
+}
+
+// Random changes of a sound packet: the packet reader accepts exactly what
+// the full XML reader accepts (with a DATAPACKET root).
+TEST(TabelaDados, LeitorRapidoEXmlCompletoConcordamEmPacotesAlterados)
+{
+    const QByteArray base = QByteArray(Pacote).trimmed();
+    const char trocas[] = "<>/=\"' &;#x:ARW\t\n\x01\xC3\xA7\xEF\xBF-!?";
+    std::mt19937 g(20201104);
+    int divergencias = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray xml = base;
+        const int n = 1 + int(g() % 3);
+        for (int k = 0; k < n; ++k) {
+            const int pos = int(g() % xml.size());
+            switch (g() % 3) {
+            case 0: xml[pos] = trocas[g() % (sizeof trocas - 1)]; break;
+            case 1: xml.insert(pos, trocas[g() % (sizeof trocas - 1)]); break;
+            default: xml.remove(pos, 1 + int(g() % 4)); break;
+            }
+        }
+        QXmlStreamReader r(xml);
+        bool raiz = false, primeiro = true;
+        while (!r.atEnd()) {
+            if (r.readNext() == QXmlStreamReader::StartElement && primeiro) {
+                raiz = r.name() == u"DATAPACKET";
+                primeiro = false;
+            }
+        }
+        const bool aceitoPeloXml = !r.hasError() && raiz;
+        bool aceito = true;
+        try {
+            LePacoteXml(xml, [](TElementoPacote, const TAtributosPacote &) {});
+        } catch (const EErro &) {
+            aceito = false;
+        }
+        if (aceito != aceitoPeloXml && ++divergencias <= 5)
+            ADD_FAILURE() << (aceito ? "aceito só pelo leitor rápido: " : "recusado só pelo leitor rápido: ")
+                          << xml.toStdString();
+    }
+    EXPECT_EQ(divergencias, 0);
+}
+
+// Random edits, new rows, deletions and moves on an ordered, filtered table:
+// a loop from First() always sees the rows that pass the filter, once each,
+// in the order's sequence (ties in the order the rows were added).
+TEST(TabelaDados, CursorSegueAOrdemEOFiltroDepoisDeAlteracoesAleatorias)
+{
+    struct TLinha { int cod, ano, ordem; };
+    std::vector<TLinha> sombra;
+    TTabela t("cdsX");
+    t.AddField({"COD", TTipoCampo::Inteiro4});
+    t.AddField({"ANO", TTipoCampo::Inteiro4});
+    t.AddField({"ORDEM", TTipoCampo::Inteiro4});
+    t.CreateDataSet();
+    t.SetIndexFieldNames("ORDEM");
+    t.SetFilter("ANO = 2020");
+    t.SetFiltered(true);
+    std::mt19937 g(4112018);
+    int proximo = 1;
+    auto esperado = [&] {
+        std::vector<TLinha> v;
+        for (const TLinha &l : sombra)
+            if (l.ano == 2020)
+                v.push_back(l);
+        std::stable_sort(v.begin(), v.end(), [](const TLinha &a, const TLinha &b) { return a.ordem < b.ordem; });
+        std::vector<int> cods;
+        for (const TLinha &l : v)
+            cods.push_back(l.cod);
+        return cods;
+    };
+    auto atual = [&]() -> TLinha * {
+        if (t.Eof())
+            return nullptr;
+        const int cod = int(t.FieldByName("COD").AsInteger());
+        for (TLinha &l : sombra)
+            if (l.cod == cod)
+                return &l;
+        return nullptr;
+    };
+    for (int passo = 0; passo < 4000; ++passo) {
+        switch (g() % 7) {
+        case 0: {  // a new row, filled field by field
+            const TLinha l{proximo++, g() % 3 == 0 ? 2019 : 2020, int(g() % 10)};
+            t.Append();
+            t.FieldByName("COD").SetInteger(l.cod);
+            t.FieldByName("ORDEM").SetInteger(l.ordem);
+            t.FieldByName("ANO").SetInteger(l.ano);
+            ASSERT_EQ(t.FieldByName("COD").AsInteger(), l.cod);
+            sombra.push_back(l);
+            break;
+        }
+        case 1:
+            if (TLinha *l = atual()) {
+                l->ordem = int(g() % 10);
+                t.FieldByName("ORDEM").SetInteger(l->ordem);
+            }
+            break;
+        case 2:
+            if (TLinha *l = atual()) {
+                l->ano = g() % 2 ? 2019 : 2020;
+                t.FieldByName("ANO").SetInteger(l->ano);
+            }
+            break;
+        case 3:
+            if (TLinha *l = atual()) {
+                const int cod = l->cod;
+                t.Delete();
+                sombra.erase(std::find_if(sombra.begin(), sombra.end(), [&](const TLinha &x) { return x.cod == cod; }));
+            }
+            break;
+        case 4: t.Next(); break;
+        case 5:
+            if (proximo > 1)
+                t.Locate("COD", int(1 + g() % (proximo - 1)));
+            break;
+        default: {
+            std::vector<int> vistos;
+            for (t.First(); !t.Eof(); t.Next())
+                vistos.push_back(int(t.FieldByName("COD").AsInteger()));
+            ASSERT_EQ(vistos, esperado()) << "passo " << passo;
+            ASSERT_EQ(t.RecordCount(), int(vistos.size()));
+            if (!vistos.empty())
+                t.SetRecNo(1 + int(g() % vistos.size()));
+            break;
+        }
+        }
+    }
 }
