@@ -7,7 +7,7 @@
 #include "model/cMetadadosPasta.h"
 #include "model/cPasta.h"
 #include "model/cRemuneracaoProfissional.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -13,7 +13,7 @@
 #include "package/GravacaoArquivo.h"
 #include "store/DataGeral.h"
 #include "store/Metadados.h"
-#include "support/ArvoreTeste.h"
+#include "support/declaracao/ArvoreTeste.h"
 #include "support/LojaTeste.h"
 #include "support/ZipTeste.h"
 #include "table/TabelaDados.h"
