@@ -3,6 +3,25 @@
 #include "common/Funcoes.h"
 #include "common/Tipos.h"
 #include "common/VariantGrid.h"
+#include "model/cPasta.h"
+#include "model/cVisaoPasta.h"
+
+TDadosRelPlanilha DadosPlanilha(const TPasta &Pasta, const QString &Estado, const QString &Municipio,
+                                const QString &Nom_Inst, const TConfiguracaoSistema *Configuracao)
+{
+    TDadosRelPlanilha d;
+    d.Planilha = Pasta.Planilha();
+    d.Pasta = Pasta.Texto();
+    d.Idn_Desp_Rece = Pasta.Idn_Desp_Rece;
+    d.Estado = Estado;
+    d.Municipio = Municipio;
+    d.Nom_Inst = Nom_Inst;
+    d.Configuracao = Configuracao;
+    d.NomeContaVisivel = Pasta.ExibeNomeItem();
+    for (const TLineFigs &f : FigurasPasta(Pasta))
+        d.Figuras.push_back(f.Codigos());
+    return d;
+}
 
 QString TextoPeriodoRelatorio(const TConfiguracaoSistema &Configuracao)
 {

@@ -7,6 +7,7 @@
 
 class TVariantGrid;
 class TConfiguracaoSistema;
+class TPasta;
 
 // What a printed spreadsheet copies: the folder's grid (header row, then one
 // row per item and accumulator), its caption and kind, the entity, and the
@@ -23,6 +24,10 @@ struct TDadosRelPlanilha {
     std::vector<QString> Figuras;  // per data row
     bool NomeContaVisivel = false;
 };
+
+// What a folder prints: its grid, caption, kind, name column and line figures.
+TDadosRelPlanilha DadosPlanilha(const TPasta &Pasta, const QString &Estado, const QString &Municipio,
+                                const QString &Nom_Inst, const TConfiguracaoSistema *Configuracao);
 
 // The period line of a report header: "Período: " and the period for a
 // period type other than "A", "Exercício de " and the year for an annual one.

@@ -2,7 +2,9 @@
 
 #include "common/Tipos.h"
 #include "common/VariantGrid.h"
+#include "model/cPasta.h"
 #include "support/Pdf.h"
+#include "support/declaracao/DeclaracaoAmostra.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,4 +135,31 @@ TEST(RelPlanilha, ColunasQueNaoCabemVaoParaOutraPagina)
     EXPECT_TRUE(texto.contains(QStringLiteral("36.234,50")));  // row 3, column 7
     if (qEnvironmentVariableIsSet("ORVAK_IMAGENS"))
         QFile::copy(arquivo, qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/planilha.pdf"));
+}
+
+// A folder of the sample declaration prints its figures, codes and values.
+TEST(RelPlanilha, PastaDaDeclaracaoAmostra)
+{
+    TDeclaracaoAmostra a;
+    TPasta *pasta = nullptr;
+    for (TPasta *p : a.Pastas())
+        if (p->Idn_Desp_Rece == u"R" && p->Idn_Tipo_Past() == u"E" && p->Planilha() && p->Planilha()->RowCount() > 20) {
+            pasta = p;
+            break;
+        }
+    ASSERT_NE(pasta, nullptr);
+    pasta->SetExibeNomeItem(true);
+    const TDadosRelPlanilha dados = DadosPlanilha(*pasta, QStringLiteral("São Paulo"), QStringLiteral("Bragança Paulista"),
+                                                  QString(), &a.Configuracao);
+    EXPECT_EQ(dados.Figuras.size(), std::size_t(pasta->Planilha()->RowCount() - 1));
+    EXPECT_TRUE(dados.NomeContaVisivel);
+    const TRelatorioBandas bandas = MontaRelPlanilha(dados);
+    ASSERT_EQ(bandas.Linhas().size(), dados.Figuras.size());
+    EXPECT_FALSE(bandas.Linhas()[0].Figuras.empty());
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("pasta.pdf"));
+    bandas.Gera().SalvaPdf(arquivo);
+    EXPECT_TRUE(pdf::Texto(arquivo).contains(pasta->Planilha()->Cells(1, 1).left(12)));
+    if (qEnvironmentVariableIsSet("ORVAK_IMAGENS"))
+        QFile::copy(arquivo, qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/pasta.pdf"));
 }
