@@ -77,8 +77,11 @@ std::unique_ptr<QTextDocument> PaginaRelatorio::Documento(const TModeloRelatorio
     doc->setUseDesignMetrics(true);
     doc->setUndoRedoEnabled(false);
     doc->setDocumentMargin(0);
-    if (Dispositivo)
+    // the page is set before the content, so the content is laid out once
+    if (Dispositivo) {
         doc->documentLayout()->setPaintDevice(Dispositivo);
+        doc->setPageSize(Dispositivo->pageLayout().paintRectPixels(Dispositivo->logicalDpiX()).size());
+    }
     doc->setHtml(Modelo.Html());
     return doc;
 }
@@ -94,7 +97,8 @@ void PaginaRelatorio::Desenha(QTextDocument &Documento, QPagedPaintDevice &Dispo
     if (Documento.documentLayout()->paintDevice() != &Dispositivo)
         Documento.documentLayout()->setPaintDevice(&Dispositivo);
     const QSizeF pagina = Dispositivo.pageLayout().paintRectPixels(Dispositivo.logicalDpiX()).size();
-    Documento.setPageSize(pagina);
+    if (Documento.pageSize() != pagina)  // a new size lays everything out again
+        Documento.setPageSize(pagina);
     const int paginas = Documento.pageCount();
     QPainter painter;
     if (!painter.begin(&Dispositivo))
