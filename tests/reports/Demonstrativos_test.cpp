@@ -84,12 +84,12 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
          // 77,31 = 5.320.398,50 / 6.882.095,91; 117.611,47 = 1.176.114,80 - 1.058.503,33
          {"Bragança Paulista", "6º Bimestre/2020", "5.320.398,50", "6.882.095,91", "77,31", "1.176.114,80",
           "117.611,47", "ACRÉSCIMO RESULTANTE", "Nota do anexo: valores conferidos.", "-3.053,48"},
-         0},
+         4},
         {"FUNDEB", "RREO_FUNDEB_Municipal_350760_6_2020.pdf",
          // 60 % and 40 % of 1.850.812,94
          {"Bragança Paulista", "6º Bimestre/2020", "DESPESA EMPENHADA", "1.850.812,94", "1.110.487,76",
           "740.325,18", "Nota do FUNDEB <b>sem marcação</b> & fim."},
-         0},
+         1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipo);
@@ -108,8 +108,9 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
         // the template is never written
         EXPECT_EQ(Conteudo(modelo), original);
         // the same data gives the same pages
+        // A4 at a fixed resolution with the shipped fonts: the same pages on every machine
         const int paginas = pdf::Paginas(arquivo);
-        EXPECT_GE(paginas, 1);
+        EXPECT_EQ(paginas, c.paginas);
         gera.Execute(modelo, QStringLiteral("Municipal"), 6, 2020, TDeclaracaoAmostra::Cod_Muni, *itens, tipo,
                      pasta.path());
         EXPECT_EQ(pdf::Paginas(arquivo), paginas);
