@@ -70,7 +70,9 @@ TEST(VisualizadorRelatorio, MostraOModeloPreenchidoSemGravaLo)
     }
     EXPECT_GT(Conteudo(saida).size(), 1000);
     if (qEnvironmentVariableIsSet("ORVAK_IMAGENS")) {
-        janela.resize(900, 500);
+        janela.Prepara(QStringLiteral("Demonstrativo FUNDEB"), itens,
+                       QStringLiteral(ORVAK_SOURCE_DIR "/data/modelos/RREO_FUNDEB_Municipal_2020/RREO_FUNDEB_Municipal_2020.html"));
+        janela.resize(900, 600);
         janela.show();
         janela.grab().save(qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/visualizador.png"));
     }
