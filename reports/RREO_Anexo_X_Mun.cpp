@@ -47,6 +47,24 @@ const TLinhaId LinhasControle[] = {
     {"52", 182}, {"52.1", 183}, {"52.2", 184}, {"52.3", 185}, {"52.4", 186}, {"53", 187},
 };
 
+// Single-value lines: "-" reads the column-less value, "F" the closing
+// column, anything else that column.
+struct TLinhaSimples {
+    const char *Linha;
+    int Id;
+    const char *Coluna;
+};
+
+const TLinhaSimples Simples1[] = {
+    {"16", 123, "-"},  {"16.1", 124, "-"}, {"16.2", 125, "-"}, {"17", 126, "-"}, {"17.1", 127, "-"},
+    {"17.2", 128, "-"}, {"18", 130, "-"},  {"19.1", 132, "F"}, {"19.2", 133, "F"}, {"19.3", 134, "F"},
+};
+
+const TLinhaSimples Simples2[] = {
+    {"30", 107, "RR"}, {"31", 157, "-"}, {"32", 158, "RR"}, {"33", 129, "-"}, {"34", 159, "-"},
+    {"35", 160, "-"},  {"36", 161, "-"}, {"37", 162, "F"},  {"38", 163, "F"}, {"39", 164, "F"},
+};
+
 const QString PrefixoLog = QStringLiteral("RREO_Anexo_X_Municipal - ");
 
 }  // namespace
@@ -83,6 +101,13 @@ TItensRREO_Anexo_X_Mun::TItensRREO_Anexo_X_Mun(TValoresCalculados &V, const TDad
         etapa(QStringLiteral("Linha ") + linha);
         AdicionaLinhaValor(linha, QString(), valor(id, coluna));
     };
+    auto tabela = [&](const auto &linhas) {
+        for (const TLinhaSimples &l : linhas) {
+            const QString coluna = QString::fromLatin1(l.Coluna);
+            simples(QString::fromLatin1(l.Linha), l.Id,
+                    coluna == u"-" ? semColuna : coluna == u"F" ? fecha : coluna);
+        }
+    };
     auto ano = [&](const char *linha, int numero) {
         AdicionaItem(QString::fromLatin1(linha), QString(), u' ' + QString::number(numero), TMoeda());
     };
@@ -101,16 +126,7 @@ TItensRREO_Anexo_X_Mun::TItensRREO_Anexo_X_Mun(TValoresCalculados &V, const TDad
     for (const TLinhaId &l : LinhasDespesa1)
         despesa(l);
 
-    simples(QStringLiteral("16"), 123, semColuna);
-    simples(QStringLiteral("16.1"), 124, semColuna);
-    simples(QStringLiteral("16.2"), 125, semColuna);
-    simples(QStringLiteral("17"), 126, semColuna);
-    simples(QStringLiteral("17.1"), 127, semColuna);
-    simples(QStringLiteral("17.2"), 128, semColuna);
-    simples(QStringLiteral("18"), 130, semColuna);
-    simples(QStringLiteral("19.1"), 132, fecha);
-    simples(QStringLiteral("19.2"), 133, fecha);
-    simples(QStringLiteral("19.3"), 134, fecha);
+    tabela(Simples1);
     simples(QStringLiteral("20"), 135, semColuna);
     ano("20_ANO", c.Num_Ano - 1);
     simples(QStringLiteral("21"), 136, semColuna);
@@ -121,16 +137,7 @@ TItensRREO_Anexo_X_Mun::TItensRREO_Anexo_X_Mun(TValoresCalculados &V, const TDad
     for (const TLinhaId &l : LinhasDespesa2)
         despesa(l);
 
-    simples(QStringLiteral("30"), 107, QStringLiteral("RR"));
-    simples(QStringLiteral("31"), 157, semColuna);
-    simples(QStringLiteral("32"), 158, QStringLiteral("RR"));
-    simples(QStringLiteral("33"), 129, semColuna);
-    simples(QStringLiteral("34"), 159, semColuna);
-    simples(QStringLiteral("35"), 160, semColuna);
-    simples(QStringLiteral("36"), 161, semColuna);
-    simples(QStringLiteral("37"), 162, fecha);
-    simples(QStringLiteral("38"), 163, fecha);
-    simples(QStringLiteral("39"), 164, fecha);
+    tabela(Simples2);
     for (const TLinhaId &l : LinhasDespesa3)
         despesa(l);
 

@@ -174,3 +174,49 @@ TEST(Demonstrativos, FalhasSaoErrosEOArquivoAnteriorFica)
                  EErro);
     EXPECT_EQ(Conteudo(destino), QByteArray("antigo"));
 }
+
+namespace {
+const TItemRelatorio *Item(const TItensRelatorio &itens, const QString &id)
+{
+    for (int i = 0; i < itens.Count(); ++i)
+        if (itens.GetItem(i)->GetId() == id)
+            return itens.GetItem(i);
+    return nullptr;
+}
+}  // namespace
+
+// The year's last period reads committed amounts, the others liquidated ones.
+TEST(Demonstrativos, ColunaDeFechamentoAnosERodapeVazio)
+{
+    for (int periodo : {6, 3}) {
+        SCOPED_TRACE(periodo);
+        TAmostraRelatorios a(periodo);
+        const QString fecha = periodo == 6 ? QStringLiteral("DE") : QStringLiteral("DL");
+        TItensRREO_Anexo_X_Mun anexo(*a.Valores, a.Responsabilidade);
+        TItensRREO_FUNDEB_Mun fundeb(*a.Valores, a.Responsabilidade);
+        ASSERT_NE(Item(anexo, QStringLiteral("r19.1_c1")), nullptr);
+        EXPECT_EQ(Item(anexo, QStringLiteral("r19.1_c1"))->Valor(), a.Valores->GetValor(132, fecha));
+        EXPECT_EQ(Item(anexo, QStringLiteral("r46_c2"))->Valor(), a.Valores->GetValor(172, fecha));
+        EXPECT_EQ(Item(anexo, QStringLiteral("r46_c1"))->Valor(), a.Valores->GetValor(172, QStringLiteral("DA")));
+        EXPECT_EQ(Item(fundeb, QStringLiteral("r2_c1"))->Valor(), a.Valores->GetValor(108, fecha));
+        EXPECT_EQ(Item(fundeb, QStringLiteral("rtipo"))->AsString(),
+                  periodo == 6 ? QStringLiteral("DESPESA EMPENHADA") : QStringLiteral("DESPESA LIQUIDADA"));
+        EXPECT_EQ(Item(fundeb, QStringLiteral("rano"))->AsString(), QStringLiteral("  %1º Bimestre/2020").arg(periodo));
+        EXPECT_EQ(Item(anexo, QStringLiteral("rano"))->AsString(), QStringLiteral(" %1º Bimestre/2020").arg(periodo));
+    }
+    TAmostraRelatorios a;
+    a.Responsabilidade.SetNotaRodapeRREO(TTextoMemo());
+    a.Responsabilidade.SetNotaRodapeFUNDEB(TTextoMemo());
+    TItensRREO_Anexo_X_Mun anexo(*a.Valores, a.Responsabilidade);
+    TItensRREO_FUNDEB_Mun fundeb(*a.Valores, a.Responsabilidade);
+    EXPECT_EQ(Item(anexo, QStringLiteral("r20_ANO"))->AsString(), QStringLiteral(" 2019"));
+    EXPECT_EQ(Item(anexo, QStringLiteral("r47_ANO"))->AsString(), QStringLiteral(" 2019"));
+    EXPECT_EQ(Item(anexo, QStringLiteral("r53_ANO"))->AsString(), QStringLiteral(" 2020"));
+    EXPECT_EQ(Item(fundeb, QStringLiteral("r12_ANO"))->AsString(), QStringLiteral("2019"));
+    // an empty footnote fills no element: the template keeps its own text
+    EXPECT_EQ(Item(anexo, QStringLiteral("rRodape")), nullptr);
+    EXPECT_NE(Item(anexo, QStringLiteral("rRodape_c")), nullptr);
+    EXPECT_NE(Item(fundeb, QStringLiteral("rRodape_c")), nullptr);
+    // the nine blanks of line 52 leave its value cells alone
+    EXPECT_EQ(Item(anexo, QStringLiteral("r52"))->AsString(), QString(9, u' '));
+}
