@@ -3,7 +3,11 @@
 #include "reports/ItensRelatorio.h"
 #include "reports/ui/ImprimeRelatorio.h"
 
+#include "common/Interacao.h"
+#include "common/Relatorio.h"
+
 #include <QFile>
+#include <QPrinterInfo>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -90,4 +94,20 @@ TEST(VisualizadorRelatorio, ModeloInvalidoEUmErro)
     TfrmVisualizadorRelatorio janela;
     EXPECT_ANY_THROW(janela.Prepara(QStringLiteral("x"), itens, arquivo));
     EXPECT_EQ(Conteudo(arquivo), QByteArray("<html><body><p></body>"));
+}
+
+// Printing at once with no printer tells the user and prints nothing.
+TEST(ImprimeRelatorio, SemImpressoraAvisa)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    TInteracaoGravada gravada;
+    TInteracaoInstalada instalada(gravada);
+    TRelatorio r(QStringLiteral("x"));
+    r.NovaPagina();
+    r.Termina();
+    ImprimeOuVisualiza(r, true);
+    ASSERT_EQ(gravada.Registros().size(), 1u);
+    EXPECT_EQ(gravada.Registros()[0].Tipo, TTipoDialogo::mtErro);
+    EXPECT_TRUE(gravada.Registros()[0].Texto.startsWith(QStringLiteral("Nenhuma impressora")));
 }
