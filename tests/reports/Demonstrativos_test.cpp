@@ -105,6 +105,11 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
         const QString texto = pdf::Texto(arquivo);
         for (const QString &t : c.textos)
             EXPECT_TRUE(texto.contains(t)) << t.toStdString();
+        // the shipped fonts, whatever the machine has
+        const QStringList fontes = pdf::Fontes(arquivo);
+        EXPECT_FALSE(fontes.isEmpty());
+        for (const QString &f : fontes)
+            EXPECT_TRUE(f.contains(QStringLiteral("LiberationSans"))) << f.toStdString();
         // the template is never written
         EXPECT_EQ(Conteudo(modelo), original);
         // the same data gives the same pages

@@ -28,6 +28,15 @@ int Paginas(const QString &arquivo)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QStringList Fontes(const QString &arquivo)
+{
+    QStringList nomes;
+    const QStringList linhas = Executa(QStringLiteral("pdffonts"), {arquivo}).split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 2; i < linhas.size(); ++i)
+        nomes << linhas[i].section(u' ', 0, 0);
+    return nomes;
+}
+
 QString Imagem(const QString &arquivo, const QString &prefixo, int dpi)
 {
     Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
