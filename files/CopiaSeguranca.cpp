@@ -33,9 +33,9 @@ bool Inteiro(const QString &texto, int *valor = nullptr)
 
 }  // namespace
 
-std::optional<TCabecalhoDeclaracao> LeCabecalhoDeclaracao(const QString &Arquivo, QString *Motivo)
+std::optional<TCabecalhoArquivo> LeCabecalhoArquivo(const QString &Arquivo, QString *Motivo)
 {
-    auto falha = [Motivo](const QString &m) -> std::optional<TCabecalhoDeclaracao> {
+    auto falha = [Motivo](const QString &m) -> std::optional<TCabecalhoArquivo> {
         if (Motivo)
             *Motivo = m;
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<TCabecalhoDeclaracao> LeCabecalhoDeclaracao(const QString &Arquivo
     if (!f.open(QIODevice::ReadOnly))
         return falha(QStringLiteral("não pode ser lido (%1)").arg(f.errorString()));
     QXmlStreamReader xml(&f);
-    TCabecalhoDeclaracao c;
+    TCabecalhoArquivo c;
     int profundidade = 0;
     bool primeiroFilho = true;
     bool noCabecalho = false;
@@ -107,7 +107,7 @@ TListaArquivos ListaArquivosDeclaracao(const QString &Dir, QChar TipoEnteFederad
         if (fi.suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) != 0)
             continue;
         QString motivo;
-        const auto cabecalho = Leitor ? Leitor(fi.filePath(), &motivo) : LeCabecalhoDeclaracao(fi.filePath(), &motivo);
+        const auto cabecalho = Leitor ? Leitor(fi.filePath(), &motivo) : LeCabecalhoArquivo(fi.filePath(), &motivo);
         if (cabecalho) {
             int ano = 0;
             int periodo = 0;

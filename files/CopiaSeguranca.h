@@ -9,7 +9,7 @@
 class TAnoPeriodo;
 
 // The header fields of a declaration file that the file lists use.
-struct TCabecalhoDeclaracao {
+struct TCabecalhoArquivo {
     QString Cod_Muni;
     QString Nom_Muni;
     QString Sig_UF;
@@ -21,8 +21,8 @@ struct TCabecalhoDeclaracao {
 // Reads a whole declaration file and gives its header; nothing, with the
 // reason in `Motivo`, when the file is not well-formed XML or is not this
 // program's declaration (root "Orvak" with "Configuracao" first).
-std::optional<TCabecalhoDeclaracao> LeCabecalhoDeclaracao(const QString &Arquivo, QString *Motivo = nullptr);
-using TLeitorCabecalho = std::function<std::optional<TCabecalhoDeclaracao>(const QString &Arquivo, QString *Motivo)>;
+std::optional<TCabecalhoArquivo> LeCabecalhoArquivo(const QString &Arquivo, QString *Motivo = nullptr);
+using TLeitorCabecalho = std::function<std::optional<TCabecalhoArquivo>(const QString &Arquivo, QString *Motivo)>;
 
 // One declaration file of a list.
 struct TArquivo {

@@ -68,7 +68,7 @@ QString TModeloNovaDeclaracao::AvisoRetificacao(const QString &Dir, int CodMuni,
         if (!QFileInfo::exists(arquivo))
             continue;
         QString motivo;
-        const auto cabecalho = LeCabecalhoDeclaracao(arquivo, &motivo);
+        const auto cabecalho = LeCabecalhoArquivo(arquivo, &motivo);
         if (!cabecalho) {
             RegistraLog(QStringLiteral("Arquivo \"%1\" ignorado na busca de retificações: %2.").arg(arquivo, motivo));
             continue;

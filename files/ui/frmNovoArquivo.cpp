@@ -18,7 +18,7 @@
 TFontesLookup FontesLookupGeral(TdtmGeral &Geral)
 {
     const auto linhas = [](TTabela &t, const char *codigo, const char *nome) {
-        std::vector<TItemLookup> r;
+        std::vector<TOpcaoLookup> r;
         if (!t.Active())
             return r;
         for (t.First(); !t.Eof(); t.Next())
@@ -157,7 +157,7 @@ bool TfrmNovoArquivo::Execute(const QString &DirArquivosXML, const TAnoPeriodo &
         FUF->clear();
         FUF->addItem(QString(), 0);
         if (FFontes.UFs)
-            for (const TItemLookup &i : FFontes.UFs())
+            for (const TOpcaoLookup &i : FFontes.UFs())
                 FUF->addItem(i.Nome, i.Codigo);
     }
     Limpa();
@@ -199,7 +199,7 @@ void TfrmNovoArquivo::UFEscolhida()
     FMunicipio->clear();
     if (codigo && FFontes.Municipios) {
         FMunicipio->addItem(QString(), 0);
-        for (const TItemLookup &i : FFontes.Municipios(codigo))
+        for (const TOpcaoLookup &i : FFontes.Municipios(codigo))
             FMunicipio->addItem(i.Nome, i.Codigo);
     }
     HabilitaLookupComboBox(FMunicipio, FModelo->MunicipioHabilitado());

@@ -15,14 +15,14 @@ class QStackedWidget;
 class TdtmGeral;
 
 // One row of a look-up: its key and the text shown.
-struct TItemLookup {
+struct TOpcaoLookup {
     int Codigo = 0;
     QString Nome;
 };
 // The states, and the municipalities of a state.
 struct TFontesLookup {
-    std::function<std::vector<TItemLookup>()> UFs;
-    std::function<std::vector<TItemLookup>(int Cod_UF)> Municipios;
+    std::function<std::vector<TOpcaoLookup>()> UFs;
+    std::function<std::vector<TOpcaoLookup>(int Cod_UF)> Municipios;
 };
 // The look-ups over the reference-data module's state and municipality tables.
 TFontesLookup FontesLookupGeral(TdtmGeral &Geral);

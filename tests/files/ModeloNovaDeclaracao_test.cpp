@@ -161,7 +161,7 @@ TEST_F(NovaDeclaracaoTeste, DamagedFileNeverBlocksCreating)
     EXPECT_EQ(interacao.Registros().back().Texto,
               QStringLiteral(" Existe retificação para o 1º Bimestre. \r\nOs periodos posteriores deverão ser retificados!"));
     QString motivo;
-    EXPECT_FALSE(LeCabecalhoDeclaracao(dir.filePath(QStringLiteral("M317130_2020_3.xml")), &motivo));
+    EXPECT_FALSE(LeCabecalhoArquivo(dir.filePath(QStringLiteral("M317130_2020_3.xml")), &motivo));
     EXPECT_TRUE(motivo.startsWith(QStringLiteral("não é um XML válido"))) << motivo.toStdString();
 }
 

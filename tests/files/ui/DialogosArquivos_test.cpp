@@ -59,11 +59,11 @@ struct DialogosTeste : ::testing::Test {
 TFontesLookup Fontes()
 {
     TFontesLookup f;
-    f.UFs = [] { return std::vector<TItemLookup>{{31, QStringLiteral("Minas Gerais")}, {35, QStringLiteral("São Paulo")}}; };
+    f.UFs = [] { return std::vector<TOpcaoLookup>{{31, QStringLiteral("Minas Gerais")}, {35, QStringLiteral("São Paulo")}}; };
     f.Municipios = [](int uf) {
         if (uf == 31)
-            return std::vector<TItemLookup>{{310620, QStringLiteral("Belo Horizonte")}, {317130, QStringLiteral("Sabará")}};
-        return std::vector<TItemLookup>{{355030, QStringLiteral("São Paulo")}};
+            return std::vector<TOpcaoLookup>{{310620, QStringLiteral("Belo Horizonte")}, {317130, QStringLiteral("Sabará")}};
+        return std::vector<TOpcaoLookup>{{355030, QStringLiteral("São Paulo")}};
     };
     return f;
 }
