@@ -29,9 +29,9 @@ QStringList PastasFonte()
     return pastas;
 }
 
-QString ProcuraFonte(const QString &arquivo)
+QString ProcuraFonte(const QStringList &pastas, const QString &arquivo)
 {
-    for (const QString &pasta : PastasFonte()) {
+    for (const QString &pasta : pastas) {
         const QString caminho = QDir(pasta).filePath(arquivo);
         if (QFileInfo::exists(caminho))
             return caminho;
@@ -58,8 +58,14 @@ void CarregaFontesRelatorio()
     QMutexLocker guarda(&trava);
     if (carregadas)
         return;
+    CarregaFontesDe(PastasFonte());
+    carregadas = true;
+}
+
+void CarregaFontesDe(const QStringList &Pastas)
+{
     for (const QString &arquivo : ArquivosFonte) {
-        const QString caminho = ProcuraFonte(arquivo);
+        const QString caminho = ProcuraFonte(Pastas, arquivo);
         if (caminho.isEmpty() || QFontDatabase::addApplicationFont(caminho) < 0)
             LancaErro(QStringLiteral("A fonte %1 dos relatórios não foi encontrada. Instale o pacote "
                                      "fonts-liberation2 e tente novamente."),
@@ -70,5 +76,4 @@ void CarregaFontesRelatorio()
         QFont::insertSubstitution(QString::fromLatin1(nome), FamiliaSans());
     for (const char *nome : {"Times New Roman", "Times", "serif"})
         QFont::insertSubstitution(QString::fromLatin1(nome), FamiliaSerif());
-    carregadas = true;
 }

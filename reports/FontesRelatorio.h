@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The statements and printed reports are drawn with the Liberation fonts
 // (Debian fonts-liberation2), metric-compatible with the Arial and Times New
@@ -9,6 +10,9 @@
 // "fontes/" or the system's font folder, never guessed: without them
 // CarregaFontesRelatorio raises EErro naming the package.
 void CarregaFontesRelatorio();
+// Loads the fonts from the first of the folders that holds each file; EErro
+// naming the missing file and the package.
+void CarregaFontesDe(const QStringList &Pastas);
 
 QString FamiliaSans();   // "Liberation Sans"
 QString FamiliaSerif();  // "Liberation Serif"
