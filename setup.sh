@@ -11,7 +11,7 @@ PACOTES=(
   libzip-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev python3 python3-pyftpdlib
-  poppler-utils clang-14 libclang-rt-14-dev libxml2-utils
+  poppler-utils clang-14 libclang-rt-14-dev libxml2-utils fonts-liberation2
 )
 
 instala() {
