@@ -81,14 +81,15 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
         int paginas;
     } casos[] = {
         {"RREO", "RREO_Municipal_350760_6_2020.pdf",
-         // 77,31 = 5.320.398,50 / 6.882.095,91; 117.611,47 = 1.176.114,80 - 1.058.503,33
-         {"Bragança Paulista", "6º Bimestre/2020", "5.320.398,50", "6.882.095,91", "77,31", "1.176.114,80",
-          "117.611,47", "ACRÉSCIMO RESULTANTE", "Nota do anexo: valores conferidos.", "-3.053,48"},
+         // 68,99 = 129.716.900,00 / 188.029.842,00; 1.502.582,62 = 15.025.826,10 - 13.523.243,48;
+         // 13.024.102,39 the unpaid commitments of the complementary information
+         {"Bragança Paulista", "6º Bimestre/2020", "129.716.900,00", "188.029.842,00", "68,99", "15.025.826,10",
+          "1.502.582,62", "ACRÉSCIMO RESULTANTE", "Nota do anexo: valores conferidos.", "13.024.102,39"},
          4},
         {"FUNDEB", "RREO_FUNDEB_Municipal_350760_6_2020.pdf",
-         // 60 % and 40 % of 1.850.812,94
-         {"Bragança Paulista", "6º Bimestre/2020", "DESPESA EMPENHADA", "1.850.812,94", "1.110.487,76",
-          "740.325,18", "Nota do FUNDEB <b>sem marcação</b> & fim."},
+         // 60 % and 40 % of 23.120.895,69
+         {"Bragança Paulista", "6º Bimestre/2020", "DESPESA EMPENHADA", "23.120.895,69", "13.872.537,41",
+          "9.248.358,28", "Nota do FUNDEB <b>sem marcação</b> & fim."},
          1},
     };
     for (const auto &c : casos) {
