@@ -81,9 +81,9 @@ TEST(Demonstrativos, PdfsDaDeclaracaoAmostra)
         int paginas;
     } casos[] = {
         {"RREO", "RREO_Municipal_350760_6_2020.pdf",
-         // 68,99 = 129.716.900,00 / 188.029.842,00; 1.502.582,62 = 15.025.826,10 - 13.523.243,48;
+         // 67,42 = 119.599.840,00 / 177.406.929,00; 1.502.582,62 = 15.025.826,10 - 13.523.243,48;
          // 13.024.102,39 the unpaid commitments of the complementary information
-         {"Bragança Paulista", "6º Bimestre/2020", "129.716.900,00", "188.029.842,00", "68,99", "15.025.826,10",
+         {"Bragança Paulista", "6º Bimestre/2020", "119.599.840,00", "177.406.929,00", "67,42", "15.025.826,10",
           "1.502.582,62", "ACRÉSCIMO RESULTANTE", "Nota do anexo: valores conferidos.", "13.024.102,39"},
          4},
         {"FUNDEB", "RREO_FUNDEB_Municipal_350760_6_2020.pdf",

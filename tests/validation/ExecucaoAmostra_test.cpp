@@ -144,10 +144,6 @@ TEST(ExecucaoAmostra, OneFindingPerRowInTableOrderWithRule660Last)
 }
 
 // A plausible city's real figures pass every rule they should. What is left:
-// - 385.1, 386.1, 387.1 (pending): the rule walks every revenue folder from
-//   the first node, the city's own included, and its list of accounts holds
-//   the property tax, the FPM and other revenue only the city collects and
-//   that rules 210 to 270 require; every real declaration fails it.
 // - 513.1 (warning): the rule walks the primary-education folders of every
 //   source, the empty one of the Union's FUNDEB complementation too, which
 //   a São Paulo city never receives.
@@ -158,13 +154,12 @@ TEST(ExecucaoAmostra, TheSampleLeavesOnlyTheListedFindings)
     TExecucao e;
     ASSERT_TRUE(e.Executou);
     const std::map<QString, TCriticaStatus> esperadas = {
-        {u"385.1"_qs, TCriticaStatus::csPendente}, {u"386.1"_qs, TCriticaStatus::csPendente},
-        {u"387.1"_qs, TCriticaStatus::csPendente}, {u"513.1"_qs, TCriticaStatus::csAviso},
+        {u"513.1"_qs, TCriticaStatus::csAviso},
         {u"525.1"_qs, TCriticaStatus::csAviso},
     };
     const auto falhas = e.Falhas();
     EXPECT_EQ(falhas, esperadas) << Descreve(falhas).toStdString();
-    EXPECT_EQ(e.Controle.GruposCriticas().Pendentes(), 3);
+    EXPECT_EQ(e.Controle.GruposCriticas().Pendentes(), 0);
     EXPECT_EQ(e.Controle.GruposCriticas().Avisos(), 2);
 
     // The legal shares of the sample hold.

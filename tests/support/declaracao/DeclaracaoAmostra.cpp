@@ -97,8 +97,10 @@ const TContaDerivada ContasDerivadas[] = {
 // deductions) never in an institution's folder, nor the federal education
 // transfers, which the city books; intra-budget revenue; the Union's FUNDEB
 // complementation; donations to entities that do not count as education.
-bool ContaVazia(const QString &codigo, bool indireta)
+bool ContaVazia(const QString &codigoArmazenado, bool indireta)
 {
+    // Compared by display code (the stored code may carry a twelfth digit).
+    const QString codigo = codigoArmazenado.left(11);
     static const QStringList semDoacoes = {"33350430101", "33350430102", "33350430500", "49909900000", "41724020000"};
     if (semDoacoes.contains(codigo))
         return true;
@@ -111,7 +113,15 @@ bool ContaVazia(const QString &codigo, bool indireta)
         "41931110000", "41931120000", "41931130000", "47112030000", "47112060000", "47113060000",
         "49721010200", "49721010500", "49722010100", "49722010200", "49722010400",
     };
-    return soDireta.contains(codigo) || codigo.startsWith(QLatin1String("4172135"))
+    // An account of the list, or one below it (its code without the list
+    // code's trailing zeros begins the same way).
+    const bool daLista = std::any_of(soDireta.begin(), soDireta.end(), [&](const QString &c) {
+        QString raiz = c;
+        while (raiz.endsWith(u'0'))
+            raiz.chop(1);
+        return codigo.startsWith(raiz);
+    });
+    return daLista || codigo.startsWith(QLatin1String("4172135"))
         || codigo.startsWith(QLatin1String("4176102")) || codigo.startsWith(QLatin1String("4172101"))
         || codigo.startsWith(QLatin1String("4172201")) || codigo.startsWith(QLatin1String("41724"))
         || codigo == QLatin1String("41721360000") || codigo == QLatin1String("41931040000")
