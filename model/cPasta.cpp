@@ -737,18 +737,35 @@ TMoeda TPasta::GetItemValue(int indiceColuna, int indiceItem) const
     return LeValor(GetItemText(indiceColuna, indiceItem));
 }
 
+bool TPasta::CelulaDeItem(int indiceColuna, int indiceItem) const
+{
+    return FPlanilha && indiceColuna >= 0 && indiceItem >= 0 && indiceItem < Itens.Count() &&
+           indiceColuna < Colunas.Count();
+}
+
+QString TPasta::MensagemRecusa(int indiceColuna, int indiceItem, const QString &recusa) const
+{
+    return MensagemValorRecusado.arg(Texto(), Itens.GetItem(indiceItem)->Cod_Exib_Formatado(),
+                                     Colunas.GetColuna(indiceColuna)->Nom_Colu, recusa);
+}
+
+void TPasta::GravaCelula(int col, int row, const QString &texto)
+{
+    FPlanilha->SetCells(col, row, texto);
+    if (FEmLote)
+        MarcaNaoZero(col, row);
+}
+
 void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes)
 {
-    if (!FPlanilha || indiceColuna < 0 || indiceItem < 0 || indiceItem >= Itens.Count() ||
-        indiceColuna >= Colunas.Count())
+    if (!CelulaDeItem(indiceColuna, indiceItem))
         return;
     const int col = indiceColuna + ColunasFixas(), row = indiceItem + 1;
     // Nothing is written before the text is accepted.
     QString texto;
     if (const QString recusa = RecusaValor(indiceColuna, indiceItem, valor, &texto); !recusa.isEmpty())
-        throw EErro(MensagemValorRecusado.arg(Texto(), Itens.GetItem(indiceItem)->Cod_Exib_Formatado(),
-                                              Colunas.GetColuna(indiceColuna)->Nom_Colu, recusa));
-    FPlanilha->SetCells(col, row, texto);
+        throw EErro(MensagemRecusa(indiceColuna, indiceItem, recusa));
+    GravaCelula(col, row, texto);
     if (atualizaDependentes)
         AlteracaoCelula(col, row, texto);
     // What the cell holds now is the accepted text (an inhibited cell was put back).
@@ -756,6 +773,46 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
     // A silent write (the file reader) still shows in the filled flag.
     if (!atualizaDependentes)
         AtualizaPreenchida();
+}
+
+void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
+{
+    std::vector<QString> textos(celulas.size());
+    bool algum = false;
+    for (std::size_t n = 0; n < celulas.size(); ++n) {
+        const TValorCelula &c = celulas[n];
+        if (!CelulaDeItem(c.Coluna, c.Item))
+            continue;
+        if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
+            throw EErro(MensagemRecusa(c.Coluna, c.Item, recusa));
+        algum = true;
+    }
+    if (!algum)
+        return;
+    if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
+        RecontaNaoZero();
+    const int fixas = ColunasFixas();
+    {
+        const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
+        const QScopedValueRollback<bool> emLote(FEmLote, true);
+        for (std::size_t n = 0; n < celulas.size(); ++n) {
+            const TValorCelula &c = celulas[n];
+            if (!CelulaDeItem(c.Coluna, c.Item))
+                continue;
+            const int col = c.Coluna + fixas, row = c.Item + 1;
+            GravaCelula(col, row, textos[n]);
+            AlteracaoCelula(col, row, textos[n]);
+            FOldValues->SetCells(col, row, FPlanilha->Cells(col, row));
+        }
+        CalculaAcumuladores();
+    }
+    // The grid's reset recounted the values; the accumulators follow them all.
+    FAlteracoesFora = 0;
+    if (FArvore)
+        FArvore->SetDataChanged(true);
+    if (OnPlanilhaChange)
+        OnPlanilhaChange(this);
+    AtualizaPreenchida();
 }
 
 TMoeda TPasta::GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const
@@ -892,7 +949,7 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
         }
         if (texto == FPlanilha->Cells(col, p + 1))
             break;  // nothing above it changes
-        FPlanilha->SetCells(col, p + 1, texto);
+        GravaCelula(col, p + 1, texto);
         FOldValues->SetCells(col, p + 1, texto);
         alteradas.push_back(p);
         antigo = antes;
@@ -916,7 +973,7 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
             FAlteracoesFora = 0;
         const QScopedValueRollback<bool> naCadeia(FNaCadeia, true);
         if (CelulaInibida(indiceColuna, indiceItem)) {
-            FPlanilha->SetCells(col, row, FOldValues->Cells(col, row));
+            GravaCelula(col, row, FOldValues->Cells(col, row));
         } else {
             if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
                 RecontaNaoZero();
@@ -926,19 +983,25 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
                 (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
                 AtualizaAncestrais(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)), FAlteradas);
             FOldValues->SetCells(col, row, texto);
-            if (soEsta)
-                AtualizaAcumuladores(indiceColuna, FAlteradas);
-            else
-                CalculaAcumuladores();
+            // A bulk write computes every accumulator at its end.
+            if (!FEmLote) {
+                if (soEsta)
+                    AtualizaAcumuladores(indiceColuna, FAlteradas);
+                else
+                    CalculaAcumuladores();
+            }
         }
     }
-    if (FArvore)
-        FArvore->SetDataChanged(true);
-    if (OnPlanilhaChange)
-        OnPlanilhaChange(this);
+    if (!FEmLote) {
+        if (FArvore)
+            FArvore->SetDataChanged(true);
+        if (OnPlanilhaChange)
+            OnPlanilhaChange(this);
+    }
     if (Itens.Count() > 0 || Colunas.Count() > 0)
         AtualizarSomatoriosInfCompl(linhaItem ? Itens.GetItem(indiceItem)->Cod_Exib() : QString());
-    AtualizaPreenchida();
+    if (!FEmLote)
+        AtualizaPreenchida();
 }
 
 void TPasta::CelulaAlterada(int col, int row)
