@@ -464,7 +464,11 @@ void TPasta::ConectaPlanilha()
                      [this](int col, int row, const QString &texto) { AlteracaoCelula(col, row, texto); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::CellChanged, FPlanilha.get(),
                      [this](int col, int row) { CelulaAlterada(col, row); });
-    QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] { RecontaNaoZero(); });
+    QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] {
+        // A bulk write notes every value as it writes it.
+        if (!FEmLote)
+            RecontaNaoZero();
+    });
 }
 
 void TPasta::ConectaTabelas()
@@ -721,7 +725,28 @@ TMoeda TPasta::LeValor(QStringView texto)
 
 QString TPasta::TextoGeral(TMoeda valor)
 {
-    return TextoCurtoValor(valor);
+    // Written backwards into a buffer: one allocation, as the chain writes
+    // a text for every ancestor of every cell it changes.
+    const std::int64_t u = valor.Unidades();
+    std::uint64_t a = u < 0 ? std::uint64_t(0) - std::uint64_t(u) : std::uint64_t(u);
+    char16_t buffer[32];
+    int p = 32;
+    std::uint64_t fracao = a % std::uint64_t(TMoeda::Escala);
+    int casas = TMoeda::Casas;
+    for (; casas > 0 && fracao % 10 == 0; --casas)
+        fracao /= 10;
+    for (int k = 0; k < casas; ++k, fracao /= 10)
+        buffer[--p] = char16_t(u'0' + fracao % 10);
+    if (casas > 0)
+        buffer[--p] = FormatoNumerico().SeparadorDecimal.unicode();
+    a /= std::uint64_t(TMoeda::Escala);
+    do {
+        buffer[--p] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (u < 0)
+        buffer[--p] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + p), 32 - p);
 }
 
 QString TPasta::GetItemText(int indiceColuna, int indiceItem) const
@@ -793,8 +818,8 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
         RecontaNaoZero();
     const int fixas = ColunasFixas();
     {
-        const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
         const QScopedValueRollback<bool> emLote(FEmLote, true);
+        const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
         for (std::size_t n = 0; n < celulas.size(); ++n) {
             const TValorCelula &c = celulas[n];
             if (!CelulaDeItem(c.Coluna, c.Item))
@@ -806,7 +831,7 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
         }
         CalculaAcumuladores();
     }
-    // The grid's reset recounted the values; the accumulators follow them all.
+    // The accumulators follow every value.
     FAlteracoesFora = 0;
     if (FArvore)
         FArvore->SetDataChanged(true);

@@ -832,3 +832,14 @@ TEST_F(TEscritaEmLote, ARefusedTextRefusesTheWholeBatchWithTheSingleWriteMessage
     EXPECT_EQ(avisos, 0);
     EXPECT_FALSE(emLote.DataChanged());
 }
+
+TEST(TPastaTextoGeral, WritesWhatTheShortMoneyTextWrites)
+{
+    std::vector<std::int64_t> unidades = {0, 1, -1, 10, 100, 1000, 9999, 10000, -10000, 10001, 123456789, -5000,
+                                          INT64_MAX, INT64_MIN, INT64_MIN + 1, 1234500000, -1234500001};
+    QRandomGenerator rnd(5);
+    for (int k = 0; k < 5000; ++k)
+        unidades.push_back(std::int64_t(rnd.generate64()) >> rnd.bounded(64));
+    for (std::int64_t u : unidades)
+        ASSERT_EQ(TPasta::TextoGeral(TMoeda::DeUnidades(u)), TextoCurtoValor(TMoeda::DeUnidades(u))) << u;
+}
