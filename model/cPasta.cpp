@@ -781,6 +781,13 @@ void TPasta::GravaCelula(int col, int row, const QString &texto)
         MarcaNaoZero(col, row);
 }
 
+void TPasta::GravaCelula(int col, int row, const QString &texto, TMoeda valor)
+{
+    FPlanilha->SetCells(col, row, texto);
+    if (FEmLote)
+        NotaValor(row - 1, col - ColunasFixas(), valor);
+}
+
 void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes)
 {
     if (!CelulaDeItem(indiceColuna, indiceItem))
@@ -960,8 +967,10 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
     for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
         const TMoeda antes = valor(p);
         QString texto;
+        TMoeda escrito;
         if (!FPlanilha->IsReadOnly(col, p + 1)) {
-            texto = TextoGeral(antes - antigo + novo);
+            escrito = antes - antigo + novo;
+            texto = TextoGeral(escrito);
         } else {
             TMoeda soma;
             bool algum = false;
@@ -969,12 +978,14 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
                 soma += valor(f);
                 algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
             }
-            if (algum)
+            if (algum) {
+                escrito = soma;
                 texto = TextoGeral(soma);
+            }
         }
         if (texto == FPlanilha->Cells(col, p + 1))
             break;  // nothing above it changes
-        GravaCelula(col, p + 1, texto);
+        GravaCelula(col, p + 1, texto, escrito);
         FOldValues->SetCells(col, p + 1, texto);
         alteradas.push_back(p);
         antigo = antes;
@@ -1048,7 +1059,14 @@ void TPasta::MarcaNaoZero(int col, int row)
     const size_t p = size_t(i) * Colunas.Count() + k;
     if (p >= FNaoZero.size())
         return;
-    const TMoeda v = LeValor(FPlanilha->Cells(col, row));
+    NotaValor(i, k, LeValor(FPlanilha->Cells(col, row)));
+}
+
+void TPasta::NotaValor(int indiceItem, int indiceColuna, TMoeda v)
+{
+    const size_t p = size_t(indiceItem) * Colunas.Count() + indiceColuna;
+    if (indiceItem < 0 || indiceColuna < 0 || indiceColuna >= Colunas.Count() || p >= FNaoZero.size())
+        return;
     const unsigned char nz = v.EhZero() ? 0 : 1;
     FValores[p] = v;
     FContaNaoZero += int(nz) - int(FNaoZero[p]);

@@ -359,6 +359,8 @@ private:
     // Writes an item cell of the grid; during a bulk write its value is
     // noted at once (the grid signals only at the end).
     void GravaCelula(int col, int row, const QString &texto);
+    // The same for a text known to read as `valor`.
+    void GravaCelula(int col, int row, const QString &texto, TMoeda valor);
     bool CelulaDeItem(int indiceColuna, int indiceItem) const;
     QString MensagemRecusa(int indiceColuna, int indiceItem, const QString &recusa) const;
     // Passes a change of an item cell up to its ancestors; returns in
@@ -370,6 +372,7 @@ private:
     void AtualizaPreenchida();
     void CelulaAlterada(int col, int row);
     void MarcaNaoZero(int col, int row);
+    void NotaValor(int indiceItem, int indiceColuna, TMoeda valor);
     void RecontaNaoZero();
     void PreencheLinhas();
     void ResolveFormulas();

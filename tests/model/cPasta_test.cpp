@@ -840,6 +840,13 @@ TEST(TPastaTextoGeral, WritesWhatTheShortMoneyTextWrites)
     QRandomGenerator rnd(5);
     for (int k = 0; k < 5000; ++k)
         unidades.push_back(std::int64_t(rnd.generate64()) >> rnd.bounded(64));
-    for (std::int64_t u : unidades)
-        ASSERT_EQ(TPasta::TextoGeral(TMoeda::DeUnidades(u)), TextoCurtoValor(TMoeda::DeUnidades(u))) << u;
+    for (std::int64_t u : unidades) {
+        const QString texto = TPasta::TextoGeral(TMoeda::DeUnidades(u));
+        ASSERT_EQ(texto, TextoCurtoValor(TMoeda::DeUnidades(u))) << u;
+        // The chain notes the value of a text it writes without reading it
+        // back; the lowest value is the one whose magnitude money does not hold.
+        if (u != INT64_MIN) {
+            ASSERT_EQ(TPasta::LeValor(texto), TMoeda::DeUnidades(u)) << u;
+        }
+    }
 }
