@@ -76,8 +76,7 @@ private:
     void Recuo()
     {
         FTexto += u'\n';
-        for (std::size_t i = 0; i < FPilha.size(); ++i)
-            FTexto += u' ';
+        FTexto.resize(FTexto.size() + qsizetype(FPilha.size()), u' ');
     }
     void Escapa(const QString &texto)
     {
