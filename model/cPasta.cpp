@@ -526,6 +526,7 @@ void TPasta::LimpaListasPlanilha()
 QString TPasta::AplicaMascara(const QString &codigo, QStringView mascara)
 {
     QString r;
+    r.reserve(mascara.size());
     qsizetype c = 0;
     for (QChar m : mascara) {
         if (c >= codigo.size())
