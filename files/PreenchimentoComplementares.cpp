@@ -222,7 +222,8 @@ void TPreenchimentoComplementares::RepartePercentualFUNDEB()
     }
     const TMoeda v51 = indicador <= TMoeda::DeInteiro(5) ? v5 : ParcelaFundeb51(v5, indicador);
     Escreve(*p, QStringLiteral("51"), TPasta::TextoGeral(v51), true);
-    Escreve(*p, QStringLiteral("52"), TPasta::TextoGeral(v5 - v51), true);
+    // "52" takes the rest of what "51" holds, also a value the user typed there.
+    Escreve(*p, QStringLiteral("52"), TPasta::TextoGeral(v5 - Valor(*p, QStringLiteral("51"))), true);
     p->InicializaPlanilha(false);
 }
 

@@ -102,6 +102,22 @@ TEST_F(Complementares, OpeningKeepsUnlockedRows)
     EXPECT_EQ(Valor("412"), M("412,25"));
 }
 
+TEST_F(Complementares, NewDeclarationFillsKeepUnlockedRows)
+{
+    Define("411", "0");
+    Define("51", "12");
+    Define("11", "3");
+    Desbloqueia("411");
+    Desbloqueia("51");
+    Desbloqueia("11");
+    Preenchimento().PreencheNovaDeclaracao();
+    EXPECT_EQ(Valor("411"), M("0"));
+    EXPECT_EQ(Valor("51"), M("12"));
+    EXPECT_EQ(Valor("11"), M("3"));
+    // The split's rest follows the typed "51".
+    EXPECT_EQ(Texto("52"), u"988");
+}
+
 TEST_F(Complementares, WithoutTheReferenceRowNothingIsTaken)
 {
     Define("5", "1500");
