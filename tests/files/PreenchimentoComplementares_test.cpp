@@ -7,6 +7,7 @@
 #include "common/Tipos.h"
 #include "model/cArvore.h"
 #include "model/cPasta.h"
+#include "store/DadosReferencia.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 
 #include <gtest/gtest.h>
@@ -404,4 +405,29 @@ TEST(SaidaDocumento, CnpjAndCpfExitChecks)
         const QString t = QString::fromLatin1(c.texto);
         EXPECT_EQ(c.cnpj ? ValidaCNPJSaida(t) : ValidaCPFSaida(t), QString::fromUtf8(c.mensagem)) << c.texto;
     }
+}
+
+TEST(ReferenciaMunicipio, TheEntityRowOfTheReferenceDataAsFieldTexts)
+{
+    TDadosReferencia dados;
+    dados.DefineUFs({TLinhaUF{35, QStringLiteral("SP"), QStringLiteral("São Paulo")}});
+    TLinhaMunicipio linha;
+    linha.Cod_UF = 35;
+    linha.Cod_Muni = 350760;
+    linha.Valor_Fundeb_5 = M("1000,5");
+    linha.Valor_Indicador_1_4 = M("7,5");
+    linha.Valor_165 = M("0,1235");
+    linha.Valor_166 = M("-3");
+    dados.DefineMunicipios(QStringLiteral("SP"), {linha});
+
+    const TReferenciaMunicipioDados ref(dados, 35, 350760);
+    ASSERT_TRUE(ref.Existe());
+    EXPECT_EQ(TPasta::LeValor(ref.Campo(QStringLiteral("VALOR_FUNDEB_5"))), M("1000,5"));
+    EXPECT_EQ(TPasta::LeValor(ref.Campo(QStringLiteral("VALOR_INDICADOR_1_4"))), M("7,5"));
+    EXPECT_EQ(TPasta::LeValor(ref.Campo(QStringLiteral("VALOR_165"))), M("0,1235"));
+    EXPECT_EQ(TPasta::LeValor(ref.Campo(QStringLiteral("VALOR_166"))), M("-3"));
+    EXPECT_EQ(TPasta::LeValor(ref.Campo(QStringLiteral("VALOR_SALDO_EXERC_ANTERIOR"))), TMoeda());
+
+    EXPECT_FALSE(TReferenciaMunicipioDados(dados, 35, 350010).Existe());
+    EXPECT_FALSE(TReferenciaMunicipioDados(dados, 99, 350760).Existe());
 }
