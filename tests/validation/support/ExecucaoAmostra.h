@@ -122,6 +122,41 @@ struct TExecucao {
     TMoeda Receita(const char *conta, const char *coluna = "RR") const { return ValorCelula(ReceitaConsolidada(), conta, coluna); }
 
     TDadosEnteFederado &Ente() { return *Amostra.Arvore.ConfiguracaoDeclaracao().EnteFederado->Dados; }
+    void MudaUF(int Cod_UF) { Amostra.Arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = Cod_UF; }
+
+    // An accumulator of a folder, by column class and code.
+    void Acumulador(TPasta *p, const char *coluna, int codigo, TMoeda valor)
+    {
+        ASSERT_NE(p, nullptr);
+        const int c = p->Colunas.GetIndexOfIdnClas(QString::fromLatin1(coluna));
+        const int a = p->Acumuladores.GetIndexOfCodAcum(codigo);
+        ASSERT_GE(c, 0) << coluna;
+        ASSERT_GE(a, 0) << codigo;
+        p->SetAcumuladorValue(c, a, FormataValor(valor));
+    }
+    TMoeda Acumulador(TPasta *p, const char *coluna, int codigo) const
+    {
+        const int c = p->Colunas.GetIndexOfIdnClas(QString::fromLatin1(coluna));
+        const int a = p->Acumuladores.GetIndexOfCodAcum(codigo);
+        return c < 0 || a < 0 ? TMoeda() : p->GetAcumuladorValue(c, a);
+    }
+
+    // The first entry folder of group 3 of that kind ("R", "D") in the direct
+    // part of the tree (Indireta false) or in the institution's (true).
+    TPasta *PastaEntrada(const char *despRece, bool Indireta = false, const char *Cod_Exib = nullptr) const
+    {
+        const TArvore &a = Amostra.Arvore;
+        const int fim = a.No_Adm_Indireta > 0 ? a.No_Adm_Indireta : a.Count();
+        for (int i = Indireta ? fim : 1; i < (Indireta ? a.Count() : fim); ++i) {
+            TPasta *p = a.GetPasta(i);
+            if (p && p->Idn_Tipo_Past() == QLatin1String("E") && p->Idn_Desp_Rece == QLatin1String(despRece)
+                && p->Cod_Grup == 3 && !a.TemFilho(i) && (!Cod_Exib || p->Cod_Exib() == QLatin1String(Cod_Exib))) {
+                p->CarregaListasPlanilha();
+                return p;
+            }
+        }
+        return nullptr;
+    }
 };
 
 inline QString Descreve(const std::map<QString, TCriticaStatus> &falhas)
