@@ -10,13 +10,7 @@ using S = TCriticaStatus;
 using T = TTargetType;
 using F = std::function<void(TExecucao &)>;
 
-TMoeda Parte(TMoeda v, int num, int den) { return TMoeda::DeUnidades(v.Unidades() * num / den); }
-
-// The consolidated realised revenue of an account scaled by num/den.
-F Receita(const char *conta, int num, int den = 1)
-{
-    return [=](TExecucao &e) { e.Receita(conta, "RR", Parte(e.Receita(conta), num, den)); };
-}
+F Receita(const char *conta, int num, int den = 1) { return ReceitaVezes(conta, num, den); }
 
 // A reference value of the municipality scaled by num/den.
 F Referencia(TMoeda TDadosEnteFederado::*campo, int num, int den = 1)
@@ -43,11 +37,9 @@ F Celula(const char *conta, const char *coluna, int num, int den = 1)
     };
 }
 
-// A finding on an account of the first revenue entry folder.
 TRegra Rec(const char *chave, F altera, const char *texto, const char *conta, const char *coluna = "RR")
 {
-    return {chave, std::move(altera), S::csAviso, texto, T::ttPasta, conta, coluna, -1,
-            [](const TExecucao &e) -> const TNodo * { return e.PastaEntrada("R"); }};
+    return RegraReceita(chave, std::move(altera), texto, conta, coluna);
 }
 
 // A finding on a total of the revenue folders, with no target.

@@ -11,12 +11,7 @@ using S = TCriticaStatus;
 using T = TTargetType;
 using F = std::function<void(TExecucao &)>;
 
-TMoeda Parte(TMoeda v, int num, int den) { return TMoeda::DeUnidades(v.Unidades() * num / den); }
-
-F Receita(const char *conta, int num, int den = 1)
-{
-    return [=](TExecucao &e) { e.Receita(conta, "RR", Parte(e.Receita(conta), num, den)); };
-}
+F Receita(const char *conta, int num, int den = 1) { return ReceitaVezes(conta, num, den); }
 
 F Repasse(TMoeda TRepassesBrux::*campo, int num, int den = 1)
 {
@@ -55,8 +50,7 @@ F Duplicada(const char *coluna, TMoeda mais)
 
 TRegra Rec(const char *chave, F altera, const char *texto, const char *conta, S status = S::csAviso)
 {
-    return {chave, std::move(altera), status, texto, T::ttPasta, conta, "RR", -1,
-            [](const TExecucao &e) -> const TNodo * { return e.PastaEntrada("R"); }};
+    return RegraReceita(chave, std::move(altera), texto, conta, "RR", status);
 }
 
 TRegra Repasse99(const char *chave, F altera, const char *texto, const char *conta)

@@ -221,3 +221,20 @@ inline void VerificaRegras(const std::vector<TRegra> &regras)
         }
     }
 }
+
+// Changes of the sample the revenue tables share.
+inline TMoeda Parte(TMoeda v, int num, int den) { return TMoeda::DeUnidades(v.Unidades() * num / den); }
+
+// The consolidated realised revenue of an account scaled by num/den.
+inline std::function<void(TExecucao &)> ReceitaVezes(const char *conta, int num, int den = 1)
+{
+    return [=](TExecucao &e) { e.Receita(conta, "RR", Parte(e.Receita(conta), num, den)); };
+}
+
+// A finding on an account of the first revenue entry folder.
+inline TRegra RegraReceita(const char *chave, std::function<void(TExecucao &)> altera, const char *texto, const char *conta,
+                           const char *coluna = "RR", TCriticaStatus status = TCriticaStatus::csAviso)
+{
+    return {chave, std::move(altera), status, texto, TTargetType::ttPasta, conta, coluna, -1,
+            [](const TExecucao &e) -> const TNodo * { return e.PastaEntrada("R"); }};
+}
