@@ -339,20 +339,21 @@ void TControleCriticas::ExecutaCritica(const TCriticaTeste &Teste, TGrupoCritica
 
 void TControleCriticas::Falha(TCritica &Critica, const TTarget &Alvo)
 {
-    const TCriticaTeste *teste = ObtemTeste(Critica.Codigo, Critica.NumeroCondicao);
-    if (!teste)
-        return;
-    Critica.Texto = teste->DescricaoMensagemErro();
-    Critica.Status = teste->StatusCritica();
-    Critica.TargetFocus = Alvo;
+    Falha(Critica, Alvo, nullptr);
 }
 
 void TControleCriticas::Falha(TCritica &Critica, const TTarget &Alvo, const QStringList &valores)
 {
+    Falha(Critica, Alvo, &valores);
+}
+
+// The template as stored, or formatted with the values when there are some.
+void TControleCriticas::Falha(TCritica &Critica, const TTarget &Alvo, const QStringList *valores)
+{
     const TCriticaTeste *teste = ObtemTeste(Critica.Codigo, Critica.NumeroCondicao);
     if (!teste)
         return;
-    Critica.Texto = FormataMensagem(teste->DescricaoMensagemErro(), valores);
+    Critica.Texto = valores ? FormataMensagem(teste->DescricaoMensagemErro(), *valores) : teste->DescricaoMensagemErro();
     Critica.Status = teste->StatusCritica();
     Critica.TargetFocus = Alvo;
 }

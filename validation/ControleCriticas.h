@@ -171,6 +171,9 @@ protected:
     void MarcaExecucao(bool emExecucao) { FEmExecucao = emExecucao; }
 
 private:
+    void Falha(TCritica &Critica, const TTarget &Alvo, const QStringList *valores);
+
+private:
     TMoeda ValorGeral(TCampoDadosGerais campo) const;
 
     bool FInterrompida = false;
