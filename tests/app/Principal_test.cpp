@@ -1,4 +1,6 @@
 #include "app/Principal.h"
+#include "model/ui/frmDadosGerais.h"
+#include "model/ui/frmDemonstrativoFuncaoEducacao.h"
 #include "app/SelecaoAcao.h"
 #include "app/Sobre.h"
 #include "common/Interacao.h"
@@ -77,6 +79,8 @@ protected:
         Janela->PastaArquivos = FDados.path() + u'/';
         Janela->MostraAvisos = false;
         Janela->VerificaVersao = [] {};
+        // The statement's notice would wait for a click.
+        Janela->frmDemonstrativoFuncaoEducacao()->MensagemAviso().Ativa = false;
         DeclaracaoIndisponibilidade = false;
     }
     void TearDown() override
@@ -178,6 +182,10 @@ TEST_F(JanelaPrincipal, CadaNodoDaArvoreAmostraMostraSuaPagina)
     ASSERT_GT(arvore.Count(), 10);
     EXPECT_NE(arvore.GetNodo(TTipoNodo::tnDadosGerais), nullptr);
     EXPECT_EQ(Janela->lblEnteFederado()->text(), "UF: São Paulo     Município: Bragança Paulista");
+    // The general data of a new declaration can be typed.
+    QWidget *nome = Janela->frmDadosGerais()->Controle(TCampoDadosGerais::Governante, TCampoResponsavel::Nome);
+    ASSERT_NE(nome, nullptr);
+    EXPECT_TRUE(nome->isEnabled());
     int vistos = 0;
     QSet<TTipoNodo> tipos;
     for (int i = 0; i < arvore.Count(); ++i) {
