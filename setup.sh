@@ -11,7 +11,7 @@ PACOTES=(
   libzip-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev python3 python3-pyftpdlib
-  poppler-utils clang-14
+  poppler-utils clang-14 libclang-rt-14-dev libxml2-utils fonts-liberation2
 )
 
 instala() {
@@ -48,10 +48,16 @@ case "${1:-}" in
     instala
     compila build
     testa build
-    # The logic libraries also build with clang.
+    # The logic libraries also build with clang, with the declaration reader's
+    # fuzz target, which then runs for a bounded time on the golden file.
     CXX=clang++-14 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVAK_BUILD_TESTS=OFF -DORVAK_BUILD_BENCH=OFF
-    cmake --build build-clang --target orvak_logica --parallel "$(nproc)"
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DORVAK_BUILD_TESTS=OFF -DORVAK_BUILD_BENCH=OFF \
+      -DORVAK_BUILD_FUZZ=ON
+    cmake --build build-clang --target orvak_logica fuzz_leitor_declaracao --parallel "$(nproc)"
+    rm -rf build-clang/fuzz/corpus && mkdir -p build-clang/fuzz/corpus
+    cp tests/files/dados/*.xml build-clang/fuzz/corpus/
+    ASAN_OPTIONS=detect_leaks=0 build-clang/fuzz/fuzz_leitor_declaracao -max_total_time=20 -rss_limit_mb=2048 \
+      -max_len=65536 -print_final_stats=1 build-clang/fuzz/corpus
     # The whole suite again under the sanitizers.
     compila build-san -DORVAK_SANITIZE=ON -DORVAK_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \

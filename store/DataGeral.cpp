@@ -394,8 +394,13 @@ void TdtmGeral::CarregaDadosEnteFederado(const TAnoPeriodo &AnoPeriodo, TEnteFed
     if (cdsMun_Declaracao_Recibo.Locate(chave, valores))
         d.ReciboAnterior = int(cdsMun_Declaracao_Recibo.FieldByName(QStringLiteral("NUM_RECI")).AsInteger());
 
-    if (CodigoMunicipioExiste(uf, muni))
+    if (CodigoMunicipioExiste(uf, muni)) {
         d.ValorSaldoExercicioAnterior = cdsMunicipio.FieldByName(QStringLiteral("VALOR_SALDO_EXERC_ANTERIOR")).AsMoney();
+        // The previous year's FUNDEB and own-resources balances the financial-control checks read.
+        d.ValorSaldoExercicioAnteriorFUNDEB = cdsMunicipio.FieldByName(QStringLiteral("VALOR_SALDO_EXERC_ANT_FUNDEB")).AsMoney();
+        d.ValorSaldoExercicioAnteriorProprio =
+            cdsMunicipio.FieldByName(QStringLiteral("VALOR_SALDO_EXERC_ANT_PROPRIO")).AsMoney();
+    }
 }
 
 void TdtmGeral::CarregaMatriculas(const TAnoPeriodo &, int Cod_UF, int Cod_Muni, TMatriculasNivel &Matriculas)

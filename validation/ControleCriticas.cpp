@@ -261,6 +261,13 @@ int TControleCriticas::PeriodoConfigurado() const
     return FArvore ? FArvore->PeriodoConfigurado() : 0;
 }
 
+int TControleCriticas::AnoConfigurado() const
+{
+    if (ConfiguracaoSistema && ConfiguracaoSistema->AnoPeriodo)
+        return ConfiguracaoSistema->AnoPeriodo->Ano();
+    return FArvore ? FArvore->Num_Ano() : 0;
+}
+
 QString TControleCriticas::ObtemColunaDespesa() const
 {
     const bool ultimo = ConfiguracaoSistema && ConfiguracaoSistema->AnoPeriodo
@@ -586,8 +593,12 @@ void TControleCriticas::VerificaContasReceitaIndevidas(TCritica &Critica, const 
     Critica.Status = TCriticaStatus::csOk;
     if (Cod_UF() == 53 || Critica.NumeroCondicao != 1 || !CriticaHabilitada(Critica) || !FArvore)
         return;
+    // Only the institutions of the indirect administration: the consolidated
+    // administration must hold several of these accounts (rules 210 to 270).
+    if (FArvore->No_Adm_Indireta <= 0)
+        return;
     QString instituicao;
-    for (int i = 1; i < FArvore->Count(); ++i) {
+    for (int i = FArvore->No_Adm_Indireta + 1; i < FArvore->Count(); ++i) {
         TNodo *nodo = FArvore->GetNodo(i);
         if (nodo->Tipo() == TTipoNodo::tnInstituicao) {
             instituicao = static_cast<TInstituicao *>(nodo)->Nom_Inst();

@@ -118,6 +118,8 @@ public:
     // "DE" in the year's last period, else "DL".
     QString ObtemColunaDespesa() const;
     int PeriodoConfigurado() const;
+    // The configured year (the tree's without a configuration).
+    int AnoConfigurado() const;
     bool CriticaHabilitada(TCritica &Critica) const;
     void AdicionaCriticaRemuneracao(const TCriticaTeste &Teste, const TRemuneracaoProfissional &Profissional);
     void ExecutaCritica(const TCriticaTeste &Teste, TGrupoCriticas &Grupo);

@@ -25,9 +25,7 @@ TMoeda Valor(const TControleCriticas &c, C campo)
 
 int Ano(const TControleCriticas &c)
 {
-    if (c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo)
-        return c.ConfiguracaoSistema->AnoPeriodo->Ano();
-    return c.Arvore() ? c.Arvore()->Num_Ano() : 0;
+    return c.AnoConfigurado();
 }
 
 bool UltimoPeriodo(const TControleCriticas &c)

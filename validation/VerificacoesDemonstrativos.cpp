@@ -116,8 +116,9 @@ void Critica900(TControleCriticas &c, TCritica &critica)
         const TMoeda t6 = SomaF(c, {"33190010000", "33190030000", "33190041500", "33190130000", "33191041500", "33191130000"});
         const TMoeda p = cond <= 2 ? (lista ? lista->GetTotalVencimento60() : TMoeda())
                                    : (lista ? lista->GetTotalVencimento40() : TMoeda());
-        const TMoeda x = (cond <= 2 ? h - f6 : (t - h) - (t6 - f6)) * m;
-        const bool falhou = cond % 2 == 1 ? p < x : p > x;
+        // P against the exact product X = base x margin.
+        const int r = ComparaProduto(cond <= 2 ? h - f6 : (t - h) - (t6 - f6), m, p);
+        const bool falhou = cond % 2 == 1 ? r > 0 : r < 0;
         if (falhou)
             c.Falha(critica, alvoTotais);
         return;
@@ -125,10 +126,11 @@ void Critica900(TControleCriticas &c, TCritica &critica)
     if (cond < 5 || cond > 8 || !c.CriticaHabilitada(critica) || !lista || !c.ConfiguracaoSistema
         || !c.ConfiguracaoSistema->AnoPeriodo)
         return;
+    const TDynamicIntegerArray &meses = c.ConfiguracaoSistema->AnoPeriodo->ListaMesesPeriodo;
     const TMoeda ref = c.Referencia(critica);
     const TCriticaTeste *teste = c.ObtemTeste(critica.Codigo, cond);
     bool falhou = false;
-    for (int mes : c.ConfiguracaoSistema->AnoPeriodo->ListaMesesPeriodo) {
+    for (int mes : meses) {
         const TListaRemuneracaoProfissional *doMes = lista->GetItemList(mes);
         for (int k = 0; doMes && k < doMes->Count(); ++k) {
             const TRemuneracaoProfissional &r = *doMes->GetItem(k);
@@ -141,8 +143,12 @@ void Critica900(TControleCriticas &c, TCritica &critica)
             }
         }
     }
+    // The months of the period go to the staff-pay nodes in order: the
+    // period's last month is the first node's for a one-month period.
+    const TTipoNodo ultimoMes =
+        meses.size() <= 1 ? TTipoNodo::tnRemuneracaoProfissional1 : TTipoNodo::tnRemuneracaoProfissional2;
     if (falhou)
-        c.Falha(critica, TTarget::Controle(arvore->GetNodo(TTipoNodo::tnRemuneracaoProfissional2), TTarget::CampoGrade));
+        c.Falha(critica, TTarget::Controle(arvore->GetNodo(ultimoMes), TTarget::CampoGrade));
 }
 
 }  // namespace

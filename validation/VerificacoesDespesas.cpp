@@ -20,9 +20,7 @@ const QString DE = QStringLiteral("DE"), DL = QStringLiteral("DL"), DP = QString
 
 int Ano(const TControleCriticas &c)
 {
-    if (c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo)
-        return c.ConfiguracaoSistema->AnoPeriodo->Ano();
-    return c.Arvore() ? c.Arvore()->Num_Ano() : 0;
+    return c.AnoConfigurado();
 }
 
 bool UltimoPeriodo(const TControleCriticas &c)
@@ -186,17 +184,16 @@ void Critica500(TControleCriticas &c, TCritica &critica)
     if (cond == 2) {
         if (c.CriticaHabilitada(critica) && Compara(A(c, DP, 4), m, A(c, QStringLiteral("DO"), 4)) > 0)
             c.Falha(critica, {});
-    } else if (cond == 3 || cond == 4) {
-        const TMoeda v = A(c, cond == 3 ? DL : DP, 4);
-        if (de > TMoeda() && v > TMoeda() && c.CriticaHabilitada(critica) && Compara(de, m, v) < 0)
+    } else if (cond >= 3 && cond <= 7) {
+        // The data first: a suppressed condition whose stages agree stays ok.
+        const QString coluna = cond == 3 ? DL : cond == 4 ? DP : cond == 7 ? QStringLiteral("DA") : QStringLiteral("DO");
+        const TMoeda v = A(c, coluna, 4);
+        if (!(de > TMoeda()) || !(v > TMoeda()))
+            return;
+        const int r = Compara(de, m, v);
+        const bool falhou = cond <= 4 ? r < 0 : cond == 6 ? r < 0 : r > 0;
+        if (falhou && c.CriticaHabilitada(critica))
             c.Falha(critica, {});
-    } else if (cond >= 5 && cond <= 7) {
-        const TMoeda v = A(c, cond == 7 ? QStringLiteral("DA") : QStringLiteral("DO"), 4);
-        if (de > TMoeda() && v > TMoeda() && c.CriticaHabilitada(critica)) {
-            const int r = Compara(de, m, v);
-            if ((cond == 6 && r < 0) || (cond != 6 && r > 0))
-                c.Falha(critica, {});
-        }
     }
 }
 
@@ -217,7 +214,8 @@ V PorAluno(std::function<TMoeda(TValoresCalculados &, const QString &, int)> des
         if (!(n > 0 || d > TMoeda()))
             return;
         const TMoeda ref = teste->ValorReferencia;
-        const bool falhou = total(cond) ? d < ref * n : n > 0 && d.Dividido(TMoeda::DeInteiro(n)) > ref;
+        // D / N > ref read exactly as D > ref x N.
+        const bool falhou = total(cond) ? d < ref * n : n > 0 && d > ref * n;
         if (!falhou)
             return;
         critica.Texto = FormataMensagem(teste->DescricaoMensagemErro(), {QString::number(n)});
@@ -516,7 +514,7 @@ void Critica533(TControleCriticas &c, TCritica &critica)
     if (critica.NumeroCondicao == 1 && c.CriticaHabilitada(critica)
         && (somas[0] > TMoeda() || somas[1] > TMoeda() || somas[2] > TMoeda()))
         c.Falha(critica, alvo1);
-    if (critica.NumeroCondicao == 2 && s > TMoeda() && c.ValoresCalculados() && c.CriticaHabilitada(critica)
+    if (critica.NumeroCondicao == 2 && c.CriticaHabilitada(critica) && s > TMoeda() && c.ValoresCalculados()
         && s > (c.ValoresCalculados()->GetTotalDespesasFinsLimite() - s) * c.Margem(critica))
         c.Falha(critica, alvo2);
 }
@@ -598,11 +596,18 @@ void Critica541(TControleCriticas &c, TCritica &critica)
         c.Falha(critica, alvo);
 }
 
+// Record r of the previous period's statement is compared with grid row r:
+// the records are numbered like the grid's rows, from 1 (record 1 holds
+// "Erro" when the previous declaration was not found).
 void Critica542(TControleCriticas &c, TCritica &critica)
 {
     if (c.PeriodoConfigurado() <= 1 || !c.DadosDeclaracao || !c.Arvore())
         return;
     critica.Status = TCriticaStatus::csOk;
+    // A suppressed rule neither compares nor stops the run for a missing
+    // previous declaration.
+    if (!c.CriticaHabilitada(critica))
+        return;
     const TVariantGrid &g = c.DadosDeclaracao->DemonstrativoFuncaoEducacao.Planilha();
     const TDadosDemonstrativoFuncaoEducacao &d = c.DadosDeclaracao->DemonstrativoFuncaoEducacao;
     const TConsolidadosAnteriores &anteriores = c.Arvore()->ConfiguracaoDeclaracao().ConsolidadoAnterior;
@@ -625,7 +630,7 @@ void Critica542(TControleCriticas &c, TCritica &critica)
             liquidado = d.Valor(2, row);
         if (!g.Cells(3, row).isEmpty())
             pago = d.Valor(3, row);
-        if (!confere || !registro || !c.CriticaHabilitada(critica))
+        if (!confere || !registro)
             continue;
         if (Compara(registro->Valor_DL, m, liquidado) > 0 || Compara(registro->Valor_DP, m, pago) > 0) {
             c.Falha(critica, TTarget::Demonstrativo(c.Arvore()->GetNodo(c.Arvore()->No_Desp_Consolidas), colNome, row),

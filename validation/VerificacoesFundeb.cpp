@@ -199,7 +199,7 @@ void Critica750(TControleCriticas &c, TCritica &critica)
         falhou = (n ? v : TMoeda()) != f && c.CriticaHabilitada(critica);
     }
     if (falhou)
-        c.Falha(critica, n ? TTarget::Pasta(n, QStringLiteral("1"), QStringLiteral("RR")) : TTarget());
+        c.Falha(critica, n ? TTarget::Pasta(n, QStringLiteral("1"), QStringLiteral("OU")) : TTarget());
 }
 
 void Critica760(TControleCriticas &c, TCritica &critica)
@@ -208,7 +208,7 @@ void Critica760(TControleCriticas &c, TCritica &critica)
     TValoresCalculados *v = c.ValoresCalculados();
     if (!v)
         return;
-    const int anterior = (c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo ? c.ConfiguracaoSistema->AnoPeriodo->Ano() : 0) - 1;
+    const int anterior = c.AnoConfigurado() - 1;
     if (c.CriticaHabilitada(critica)
         && v->GetDespesasCusteadasSaldo_Ate_1_Trimestre() > v->GetRecursosRecebidosFUNDEB_ExercicioAnterior_NaoUtilizados())
         c.Falha(critica, AlvoItem(c, "6"), {QString::number(anterior), QString::number(anterior)});

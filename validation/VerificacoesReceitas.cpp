@@ -11,9 +11,7 @@ using V = TControleCriticas::TVerificacao;
 
 int Ano(const TControleCriticas &c)
 {
-    if (c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo)
-        return c.ConfiguracaoSistema->AnoPeriodo->Ano();
-    return c.Arvore() ? c.Arvore()->Num_Ano() : 0;
+    return c.AnoConfigurado();
 }
 
 TMoeda RR(const TControleCriticas &c, const char *conta)
@@ -182,6 +180,7 @@ void Critica381(TControleCriticas &c, TCritica &critica)
         const TPasta *p = arvore->GetPasta(i);
         if (p && p->Idn_Tipo_Past() == QLatin1String("E") && p->Idn_Desp_Rece == QLatin1String("D")
             && !arvore->TemFilho(i) && p->Cod_Exib() == QLatin1String("99") && p->Preenchida()) {
+            critica.Clicavel = false;  // nothing to show
             c.Falha(critica, {});
             return;
         }
@@ -204,15 +203,16 @@ void Critica400(TControleCriticas &c, TCritica &critica)
     const TArvore *arvore = c.Arvore();
     if (!arvore || !c.CriticaHabilitada(critica))
         return;
+    // The whole direct part: R from the last revenue entry folder of group 3,
+    // E summed over every leaf expense folder "99".
     const int fim = arvore->No_Adm_Indireta > 0 ? arvore->No_Adm_Indireta : arvore->Count();
-    TPasta *receita = nullptr, *despesa = nullptr;
+    TPasta *despesa = nullptr;
     TMoeda r, e;
-    for (int i = 1; i < fim && !(receita && despesa); ++i) {
+    for (int i = 1; i < fim; ++i) {
         TPasta *p = arvore->GetPasta(i);
         if (!p || !p->Planilha())
             continue;
         if (c.EhPastaEntradaGrupo3(i, QStringLiteral("R"))) {
-            receita = p;
             r = TMoeda();
             std::vector<int> itens;
             if (p->Itens.GetIndexesOfCodExib(QStringLiteral("49909900000"), itens))
@@ -220,14 +220,16 @@ void Critica400(TControleCriticas &c, TCritica &critica)
                     r += p->GetItemValue(col, itens.front());
         } else if (p->Idn_Tipo_Past() == QLatin1String("E") && p->Idn_Desp_Rece == QLatin1String("D")
                    && !arvore->TemFilho(i) && p->Cod_Exib() == QLatin1String("99")) {
-            despesa = p;
+            if (!despesa)
+                despesa = p;
             for (int k = 0; k < p->Itens.Count(); ++k)
                 for (int col = 0; col < p->Colunas.Count(); ++col)
                     e += p->GetItemValue(col, k);
         }
     }
+    // The target names an expense column, so selecting it finds a cell.
     if (r > TMoeda() && e > TMoeda())
-        c.Falha(critica, TTarget::Pasta(despesa, {}, QStringLiteral("PA")));
+        c.Falha(critica, TTarget::Pasta(despesa, {}, QStringLiteral("DE")));
 }
 
 V Relacao(const char *a, const char *b)

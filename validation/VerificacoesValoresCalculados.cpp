@@ -140,7 +140,8 @@ void Critica630(TControleCriticas &c, TCritica &critica)
             if (p.Pasta->Cod_Subf == QLatin1String("98"))
                 s += Acc(p.Pasta, 4);
         }
-    const TTarget alvo = TTarget::Pasta(ultima, QStringLiteral("41721350100"), DE);
+    // The folder's own expense total: the revenue account has no row there.
+    const TTarget alvo = ultima ? TTarget::Pasta(ultima, QStringLiteral("33000000000"), DE) : TTarget();
     if (critica.NumeroCondicao == 1 && r > TMoeda() && s.EhZero() && c.CriticaHabilitada(critica))
         c.Falha(critica, alvo);
     if (critica.NumeroCondicao == 2 && c.CriticaHabilitada(critica) && ComparaProduto(r, c.Margem(critica), s) > 0)
@@ -304,7 +305,7 @@ void Critica655(TControleCriticas &c, TCritica &critica)
             ultima = p.Pasta;
         }
     if (ComparaProduto(r, c.Margem(critica), s) > 0)
-        c.Falha(critica, TTarget::Pasta(ultima, QStringLiteral("41325010100"), QStringLiteral("V")));
+        c.Falha(critica, ultima ? TTarget::Pasta(ultima, QStringLiteral("33000000000"), DE) : TTarget());
 }
 
 void Critica660(TControleCriticas &c, TCritica &critica)
@@ -355,8 +356,7 @@ void RegistraVerificacoesValoresCalculados(TControleCriticas &controle)
     controle.Registra(632, Critica632);
     const auto habitante = [](const char *coluna, bool anoSeguinte) -> V {
         return [=](TControleCriticas &c, TCritica &critica) {
-            const int ano = c.ConfiguracaoSistema && c.ConfiguracaoSistema->AnoPeriodo ? c.ConfiguracaoSistema->AnoPeriodo->Ano() : 0;
-            c.VerificaDespesaPorHabitante(critica, QString::fromLatin1(coluna), anoSeguinte ? ano + 1 : 0);
+            c.VerificaDespesaPorHabitante(critica, QString::fromLatin1(coluna), anoSeguinte ? c.AnoConfigurado() + 1 : 0);
         };
     };
     controle.Registra(633, habitante("DA", false));

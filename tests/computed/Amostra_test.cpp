@@ -41,7 +41,11 @@ TEST(DeclaracaoAmostra, EveryFolderIsFilled)
             EXPECT_TRUE(p->TabelasInfComp()->Preenchida()) << p->Cod_Past;
         } else if (p->TemPlanilha() && !amostra.Arvore.TemFilho(i)) {
             ++entradas;
-            EXPECT_TRUE(p->Preenchida()) << p->Cod_Past;
+            // The Federal District's fund and the Union's FUNDEB
+            // complementation stay empty for this city.
+            const bool vazia = p->Idn_Desp_Rece == QLatin1String("D")
+                && (p->Idn_Clas() == QLatin1String("U") || (p->Idn_Clas() == QLatin1String("V") && p->Cod_Exib() == QLatin1String("95")));
+            EXPECT_EQ(p->Preenchida(), !vazia) << p->Cod_Past;
         }
     }
     EXPECT_EQ(tabelas, 6);

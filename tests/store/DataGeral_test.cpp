@@ -199,6 +199,8 @@ TEST(DataGeral, CarregaOsDadosDoEnteFederado)
         EXPECT_EQ(d.SenhaHomolog, "segredo");
         EXPECT_EQ(d.ReciboAnterior, 12345);
         EXPECT_EQ(d.ValorSaldoExercicioAnterior, TMoeda::DeUnidades(12345679));  // four decimals
+        EXPECT_EQ(d.ValorSaldoExercicioAnteriorFUNDEB, *TMoeda::Le(u"2,5"));
+        EXPECT_EQ(d.ValorSaldoExercicioAnteriorProprio, TMoeda::DeInteiro(3));
     }
     EXPECT_TRUE(g.cdsMunGovernante.Active());
 

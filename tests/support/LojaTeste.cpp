@@ -66,7 +66,7 @@ std::unique_ptr<TLojaTeste> TLojaTeste::Completa()
         {"ME_Municipios", "COD_UF:i4\tCOD_MUNI:i4\tNOM_MUNI:string.uni(50)\tVALOR_FUNDEB_5:r8\tVALOR_SALDO_EXERC_ANTERIOR:r8\tVALOR_SALDO_EXERC_ANT_FUNDEB:r8\tVALOR_SALDO_EXERC_ANT_PROPRIO:r8\tVALOR_INDICADOR_1_4:r8\tVALOR_1651:r8\tVALOR_165:r8\tVALOR_166:r8\n"
                           "35\t350760\tBotucatu\t0\t0\t0\t0\t0\t0\t0\t0\n35\t350010\tAdamantina\t0\t0\t0\t0\t0\t0\t0\t0\n31\t310620\tBelo Horizonte\t0\t0\t0\t0\t0\t0\t0\t0\n"},
         {"MunicipioSP", "COD_MUNI:i4\tCOD_UF:i4\tNOM_MUNI:string.uni(50)\tVALOR_FUNDEB_5:r8\tVALOR_SALDO_EXERC_ANTERIOR:r8\tVALOR_SALDO_EXERC_ANT_FUNDEB:r8\tVALOR_SALDO_EXERC_ANT_PROPRIO:r8\tVALOR_INDICADOR_1_4:r8\tVALOR_1651:r8\tVALOR_165:r8\tVALOR_166:r8\n"
-                        "350760\t35\tBotucatu\t0\t1234.56789\t0\t0\t0\t0\t0\t0\n350010\t35\tAdamantina\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+                        "350760\t35\tBotucatu\t0\t1234.56789\t2.5\t3\t0\t0\t0\t0\n350010\t35\tAdamantina\t0\t0\t0\t0\t0\t0\t0\t0\n"},
         {"Dados_Municipio", "COD_UF:i4\tCOD_MUNI:i4\tNUM_POPU:fixed(12,0)\tNUM_FPM:fixed(14,2)\tNUM_ITR:fixed(14,2)\tNUM_LC:fixed(14,2)\tNUM_FUNDEF:fixed(14,2)\tNUM_CP_FUNDEF:fixed(14,2)\tNUM_ICMS:fixed(14,2)\tNUM_CIDE:fixed(14,2)\tNUM_IPI_EXPO:fixed(14,2)\n"
                             "35\t350760\t148130\t1000.01\t2\t3\t4\t5\t6\t7\t8\n"},
         {"ME_Recibo", "COD_UF:i4\tCOD_MUNI:i4\tNUM_RECI:i4\n35\t350760\t12345\n"},

@@ -268,18 +268,19 @@ TEST_F(TOperacoes, DireitoFederalSkipsChecks)
     EXPECT_EQ(i.Status, TCriticaStatus::csOk);
 }
 
-TEST_F(TOperacoes, ContasReceitaIndevidasNamesFolderAndInstitution)
+TEST_F(TOperacoes, ContasReceitaIndevidasLookOnlyAtTheInstitutions)
 {
-    Poe(indireta, 1, 1, "1");
+    // The consolidated administration must hold these accounts.
+    Poe(receita, 1, 1, "1");
     TCritica c = Critica(385, 1);
+    controle.VerificaContasReceitaIndevidas(c, "RR");
+    EXPECT_EQ(c.Status, TCriticaStatus::csOk);
+    Poe(indireta, 1, 1, "1");
     controle.VerificaContasReceitaIndevidas(c, "RR");
     EXPECT_EQ(c.Status, TCriticaStatus::csPendente);
     EXPECT_EQ(c.Texto,
               QStringLiteral("Conta 4.11.12.01.00.00 informada em Receitas da Instituição da instituição Fundação Educacional."));
     EXPECT_EQ(c.TargetFocus.Nodo, indireta);
-    Poe(receita, 1, 1, "1");
-    controle.VerificaContasReceitaIndevidas(c, "RR");
-    EXPECT_EQ(c.Texto, QStringLiteral("Conta 4.11.12.01.00.00 informada em Receitas."));
 }
 
 TEST_F(TOperacoes, DuplicidadeReceitaIndiretaDecidesAtTheFirstFolder)

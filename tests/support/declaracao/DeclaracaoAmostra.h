@@ -13,6 +13,8 @@
 
 class TPasta;
 class TValoresCalculados_Mun;
+class TDadosDeclaracao;
+class TCentralDados;
 
 // The fully filled sample declaration: the tree of the sample store's folders
 // (direct administration and one institution), every entry folder and the
@@ -20,7 +22,12 @@ class TValoresCalculados_Mun;
 // consolidated folders consolidated from them, the six tables of the type-"I"
 // folders, the entity's reference data
 // (Bragança Paulista, SP), its budget rows and the general-data totals.
-// Values depend only on the folder, the account and the column.
+// A typed value depends only on the folder, the account and the column, or
+// follows another account of the folder (a deduction, a contribution); the
+// figures that close the accounts (the FUNDEB transfer, folder 99, the
+// complementary information, the reference values and the general-data
+// totals) follow the filled folders, so that the sample passes the checks
+// a plausible city's declaration passes.
 class TDeclaracaoAmostra {
 public:
     enum class TPreenchimento {
@@ -48,6 +55,15 @@ public:
     std::unique_ptr<TValoresCalculados_Mun> Valores();
     std::unique_ptr<TOrcamentoMemoria> Orcamento() const;
 
+    // The entry pages as the municipality's staff fills them: the four
+    // persons in charge, the consolidated administration, the totals of the
+    // general data, the rectifying choice and the responsibility statement.
+    void PreencheDadosDeclaracao(TDadosDeclaracao &Dados) const;
+
+    // The staff pay of the year as monthly totals: what the FUNDEB folders
+    // pay their active professionals, the 60% and the 40% parts.
+    std::unique_ptr<TCentralDados> CentralDados();
+
     // The folder with that code (the direct administration's first), or null.
     TPasta *Pasta(int Cod_Past) const;
     // Every folder of the tree, in node order.
@@ -61,4 +77,8 @@ private:
     // The numeric cells of the six tables of a folder of type "I".
     static void PreencheTabelas(TPasta &Pasta);
     void Consolida();
+    // The FUNDEB transfer from the fund's expense.
+    void AjustaReceitaFundeb();
+    // Folder 99, the complementary information and the balances on record.
+    void AjustaRepasses();
 };

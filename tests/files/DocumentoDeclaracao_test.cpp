@@ -1,0 +1,69 @@
+#include "files/DocumentoDeclaracao.h"
+
+#include <gtest/gtest.h>
+
+TEST(DocumentoDeclaracao, ReadsTheXmlTheFileUsesAndRefusesTheRest)
+{
+    const struct {
+        const char *xml;
+        bool ok;
+        const char *texto;  // the text of the root's first child, when it is read
+    } casos[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n <b>x &amp; y &lt;&gt;&quot;&apos;</b>\n</a>", true, "x & y <>\"'"},
+        {"\xEF\xBB\xBF<a><b>BOM</b></a>", true, "BOM"},
+        {"<!-- c --><a x=\"1\" y='&amp;'><b><![CDATA[<raw> & ]]></b><?pi x?></a><!-- fim -->", true, "<raw> & "},
+        {"<a><b>l1\r\nl2\rl3&#13;</b></a>", true, "l1\nl2\nl3\r"},
+        {"<a><b>&#x1F600;&#233;</b></a>", true, "\xF0\x9F\x98\x80\xC3\xA9"},
+        {"<a><b/></a>", true, ""},
+        {"<a><b>um</b ></a>", true, "um"},
+        {"", false, ""},
+        {"   ", false, ""},
+        {"texto", false, ""},
+        {"<a><b></a></b>", false, ""},
+        {"<a><b>", false, ""},
+        {"<a></a><a></a>", false, ""},
+        {"<a></a>x", false, ""},
+        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false, ""},
+        {"<a>&nbsp;</a>", false, ""},
+        {"<a>&#0;</a>", false, ""},
+        {"<a>&#xD800;</a>", false, ""},
+        {"<a>&#-1;</a>", false, ""},
+        {"<a>\x01</a>", false, ""},
+        {"<a>\xFF\xFE</a>", false, ""},
+        {"<a>]]></a>", false, ""},
+        {"<a b=c></a>", false, ""},
+        {"<a b=\"<\"></a>", false, ""},
+        {"<a\"b\"></a>", false, ""},
+        {"<1a></1a>", false, ""},
+    };
+    for (const auto &c : casos) {
+        TElementoXml raiz;
+        QString erro;
+        const bool ok = LeDocumentoXml(QByteArray(c.xml), raiz, erro);
+        EXPECT_EQ(ok, c.ok) << c.xml << " " << erro.toStdString();
+        if (ok && c.ok) {
+            ASSERT_FALSE(raiz.Filhos.empty()) << c.xml;
+            EXPECT_EQ(raiz.Filhos.front().Texto, QString::fromUtf8(c.texto)) << c.xml;
+        }
+        if (!ok) {
+            EXPECT_FALSE(erro.isEmpty());
+            EXPECT_TRUE(raiz.Filhos.empty());
+        }
+    }
+    // Nesting deeper than any declaration file is refused before the stack suffers.
+    QByteArray fundo;
+    for (int i = 0; i < 100000; ++i)
+        fundo += "<a>";
+    TElementoXml raiz;
+    QString erro;
+    EXPECT_FALSE(LeDocumentoXml(fundo, raiz, erro));
+}
+
+TEST(DocumentoDeclaracao, TextsLoseTheCharactersXmlCannotCarry)
+{
+    EXPECT_EQ(TextoXml(QStringLiteral("a\tb\r\nc")), QStringLiteral("a\tb\r\nc"));
+    EXPECT_EQ(TextoXml(QString::fromUtf16(u"a\u0001b\u001Fc\uFFFEd")), QStringLiteral("abcd"));
+    EXPECT_EQ(TextoXml(QString::fromUtf16(u"\U0001F600")), QString::fromUtf16(u"\U0001F600"));
+    const QChar sozinho[] = {QChar(u'x'), QChar(0xD800), QChar(u'y')};
+    EXPECT_EQ(TextoXml(QString(sozinho, 3)), QStringLiteral("xy"));
+}
