@@ -13,6 +13,10 @@
 #include "common/ui/Status.h"
 #include "computed/ValoresCalculados.h"
 #include "files/ArquivoCSVDeclaracao.h"
+#include "files/ControleArquivoDeclaracao.h"
+#include "files/LeitorDeclaracao.h"
+#include "files/ui/frmNovoArquivo.h"
+#include "files/ui/frmSelecaoArquivos.h"
 #include "files/ImportacaoMatrizSaldos.h"
 #include "files/VersaoMetadados.h"
 #include "model/cArvore.h"
@@ -132,6 +136,52 @@ TPaginaPrincipal PaginaNodo(TTipoNodo Tipo)
     }
 }
 
+namespace {
+// The state and municipality names of the reference data.
+class TReferenciaGeral : public IReferenciaEntes {
+public:
+    explicit TReferenciaGeral(TdtmGeral &geral) : FGeral(geral) {}
+    QString NomeUF(int Cod_UF) const override
+    {
+        const std::optional<TLinhaUF> uf = FGeral.UF(Cod_UF);
+        return uf ? uf->Nom_UF : QString();
+    }
+    QString NomeMunicipio(int Cod_UF, int Cod_Muni) const override
+    {
+        const std::optional<TLinhaMunicipio> m = FGeral.Municipio(Cod_UF, Cod_Muni);
+        return m ? m->Nom_Muni : QString();
+    }
+
+private:
+    TdtmGeral &FGeral;
+};
+
+// The declaration file of the open declaration through its controller.
+class TArquivoDeclaracaoPadrao : public IArquivoDeclaracao {
+public:
+    explicit TArquivoDeclaracaoPadrao(TfrmOrvak_Base &j)
+        : FReferencia(*j.dtmGeral()),
+          FControle(j.ConfiguracaoSistema(),
+                    TFontesDeclaracao{j.Arvore(), &j.Dados(), InstanciaCentralDados(), j.ControleLeituraCriticas()})
+    {
+        FControle.Referencia = &FReferencia;
+    }
+    bool ArquivoValido(const QString &Arquivo, TConfiguracaoDeclaracao &Configuracao, bool PeriodoAnterior) override
+    {
+        return FControle.ArquivoValido(Arquivo, Configuracao, PeriodoAnterior);
+    }
+    bool AbreArquivo(const QString &Arquivo) override { return FControle.AbreArquivo(Arquivo); }
+    void SalvaArquivo(const QString &Arquivo, const TValorIndicadores &Indicadores) override
+    {
+        FControle.SalvaArquivo(Arquivo, Indicadores);
+    }
+
+private:
+    TReferenciaGeral FReferencia;
+    TControleArquivoDeclaracao FControle;
+};
+}  // namespace
+
 // Busy mode: the window disabled with a status window, left on every way out.
 class TfrmOrvak_Base::TModoOcupado {
 public:
@@ -169,6 +219,20 @@ TfrmOrvak_Base::TfrmOrvak_Base(std::unique_ptr<TConfiguracaoSistema> Configuraca
     CriaMenus();
     VerificaVersao = [this] {
         VerificaVersaoMetadados(true, *FConfiguracao, nullptr);
+    };
+    CriaArquivoDeclaracao = [](TfrmOrvak_Base &j) -> std::unique_ptr<IArquivoDeclaracao> {
+        return std::make_unique<TArquivoDeclaracaoPadrao>(j);
+    };
+    ExecutaNovaDeclaracao = [this](TEscolhaNovaDeclaracao &e) {
+        TfrmNovoArquivo dialogo(FontesLookupGeral(*FdtmGeral), this);
+        if (!dialogo.Execute(FDirArquivosXML, *FConfiguracao->AnoPeriodo))
+            return false;
+        e.Tipo = dialogo.Opcao();
+        e.Cod_UF = dialogo.CodigoUF();
+        e.Cod_Muni = dialogo.CodigoMunicipio();
+        e.Ano = dialogo.Ano();
+        e.Periodo = dialogo.Periodo();
+        return true;
     };
     HabilitaAcoes();
 }
@@ -279,7 +343,21 @@ void TfrmOrvak_Base::CriaAcoes()
     Liga(QStringLiteral("actImportarDadosArquivoCSV"), [this] { actImportarDadosArquivoCSVExecute(); }, true);
     Liga(QStringLiteral("actImportarMatrizSaldos"), [this] { actImportarMatrizSaldosExecute(); }, true);
     Liga(QStringLiteral("actListaEscolasCenso"), [this] { actListaEscolasCensoExecute(); }, true);
-    for (const char *nome : {"actCriarCopiaSeguranca", "actRestaurarCopiaSeguranca", "actImportarArquivoCriticasInibidas",
+    Liga(QStringLiteral("actCriarCopiaSeguranca"), [this] {
+        if (!ConfirmaSalvarAlteracoes())
+            return;
+        TdtmCopiaSeguranca copia(this);
+        copia.CriaCopiaSeguranca(*FConfiguracao->AnoPeriodo, FDirArquivosXML);
+    });
+    Liga(QStringLiteral("actRestaurarCopiaSeguranca"), [this] {
+        if (!ConfirmaSalvarAlteracoes())
+            return;
+        TdtmCopiaSeguranca copia(this);
+        // The save question was answered already: the open goes straight to its dialog.
+        if (copia.RestauraCopiaSeguranca(*FConfiguracao->AnoPeriodo, FDirArquivosXML))
+            AbreSemPergunta();
+    });
+    for (const char *nome : {"actImportarArquivoCriticasInibidas",
                              "actDesbloqueioLinha", "actImportarMatriculas", "actAtualizarDadosOrvak",
                              "actConfigurarProxy"})
         Liga(QLatin1String(nome), [this] { NaoDisponivel(); });
@@ -827,7 +905,17 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
             if (!DeclaracaoIndisponibilidade)
                 CarregaDadosEnte();
             QCoreApplication::processEvents();
-            resultado = FArquivoDeclaracao->AbreArquivo(Arquivo);
+            try {
+                resultado = FArquivoDeclaracao->AbreArquivo(Arquivo);
+            } catch (const EErro &e) {
+                // A refused file leaves the window without a declaration.
+                RegistraLog(e.Mensagem());
+                FArvore->Limpa();
+                LimpaFrames();
+                FArvore->SetDataChanged(false);
+                MostraMensagemErro(e.Mensagem());
+                return false;
+            }
             FDemonstrativoAnterior = FArvore->ConfiguracaoDeclaracao().ConsolidadoAnterior;
             TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
             if (ente.Dados) {
@@ -946,8 +1034,12 @@ void TfrmOrvak_Base::SalvaArquivo(const QString &MsgExecucaoAcao, const QString 
 
 void TfrmOrvak_Base::actAbrirArquivoExecute()
 {
-    if (!ConfirmaSalvarAlteracoes())
-        return;
+    if (ConfirmaSalvarAlteracoes())
+        AbreSemPergunta();
+}
+
+void TfrmOrvak_Base::AbreSemPergunta()
+{
     TfrmSelecaoAcao dialogo(FDirArquivosXML, true, FConfiguracao->AnoPeriodo->Ano(), this);
     auto executa = [&] { return ExecutaSelecao ? ExecutaSelecao(dialogo) : dialogo.Execute(); };
     while (executa()) {

@@ -109,6 +109,7 @@ public:
     TDadosDeclaracao &Dados() { return FDados; }
     TdtmGeral *dtmGeral() const { return FdtmGeral.get(); }
     TControleCriticas *ControleCriticas() const { return FControleCriticas.get(); }
+    TClsControleLeituraCriticas *ControleLeituraCriticas() const { return FControleLeituraCriticas.get(); }
     TValoresCalculados *ValoresCalculados() const { return FValoresCalculados.get(); }
     const QString &DirAplicacao() const { return FDirAplicacao; }
     const QString &DirArquivosXML() const { return FDirArquivosXML; }
@@ -183,6 +184,7 @@ private:
     void MostraPagina(TPaginaPrincipal pagina);
 
     void actAbrirArquivoExecute();
+    void AbreSemPergunta();
     void actSalvarDadosExecute();
     void actManualInstrucoesExecute();
     void actSobreExecute();

@@ -29,7 +29,7 @@ bool LeInteiro(const QString &texto, int &valor)
 }
 }  // namespace
 
-bool LeCabecalhoDeclaracao(const QString &Arquivo, TCabecalhoDeclaracao &Cabecalho)
+bool LeCabecalhoListagem(const QString &Arquivo, TCabecalhoListagem &Cabecalho)
 {
     QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -101,15 +101,15 @@ void TfrmSelecaoAcao::Carrega()
         QRegularExpression::CaseInsensitiveOption);
     struct TEntrada {
         QString Chave;
-        TCabecalhoDeclaracao C;
+        TCabecalhoListagem C;
     };
     std::vector<TEntrada> entradas;
     const QDir dir(FDir);
     for (const QString &nome : dir.entryList(QDir::Files, QDir::Name)) {
         if (!mascara.match(nome).hasMatch())
             continue;
-        TCabecalhoDeclaracao c;
-        if (!LeCabecalhoDeclaracao(dir.filePath(nome), c)) {
+        TCabecalhoListagem c;
+        if (!LeCabecalhoListagem(dir.filePath(nome), c)) {
             FIgnorados << nome;
             RegistraLog(QStringLiteral("Arquivo de declaração ignorado por não poder ser lido: %1").arg(dir.filePath(nome)));
             continue;

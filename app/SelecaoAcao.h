@@ -63,10 +63,10 @@ private:
 
 // The header texts of a saved declaration the start dialog lists; false when
 // the file is not a declaration file whose header reads.
-struct TCabecalhoDeclaracao {
+struct TCabecalhoListagem {
     QString Nom_UF, Nom_Muni, Periodo;
     int Cod_Muni = 0;
     int Num_Ano = 0;
     int Num_Peri = 0;
 };
-bool LeCabecalhoDeclaracao(const QString &Arquivo, TCabecalhoDeclaracao &Cabecalho);
+bool LeCabecalhoListagem(const QString &Arquivo, TCabecalhoListagem &Cabecalho);

@@ -11,6 +11,8 @@
 #include "model/cPasta.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QAction>
 #include <QApplication>
@@ -361,4 +363,63 @@ TEST(Principal, LinhaDeInicioDoLogTemOitentaCaracteres)
 {
     EXPECT_EQ(TfrmOrvak_Base::LinhaInicioExecucao.size(), 80);
     EXPECT_EQ(TfrmOrvak::EquivalenciaItensTelim().size(), 29u);
+}
+
+TEST_F(JanelaPrincipal, CriaDigitaSalvaFechaEReabreComOsMesmosValores)
+{
+    Nova();
+    ASSERT_TRUE(Janela->DeclaracaoAberta());
+    Janela->show();
+    auto *nome = qobject_cast<QLineEdit *>(
+        Janela->frmDadosGerais()->Controle(TCampoDadosGerais::Governante, TCampoResponsavel::Nome));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, "Maria da Silva");
+    QTest::keyClick(nome, Qt::Key_Tab);
+    EXPECT_EQ(Janela->Dados().DadosGerais.Responsavel(TCampoDadosGerais::Governante)->Nome(), "Maria da Silva");
+    TArvore &arvore = *Janela->Arvore();
+    TPasta *receitas = nullptr;
+    int indice = -1;
+    for (int i = 0; i < arvore.Count() && !receitas; ++i)
+        if (arvore.IsPasta(i) && !arvore.TemFilho(i) && arvore.GetPasta(i)->Idn_Tipo_Past() == "E") {
+            receitas = arvore.GetPasta(i);
+            indice = i;
+        }
+    ASSERT_NE(receitas, nullptr);
+    Janela->SelecionaNodo(receitas);
+    ASSERT_EQ(Janela->PaginaAtual(), TPaginaPrincipal::Planilhas);
+    // The first account without sub-accounts.
+    int linha = -1;
+    for (int l = 0; l < receitas->Itens.Count() && linha < 0; ++l)
+        if (!receitas->Itens.TemFilho(l) && !receitas->CelulaInibida(0, l))
+            linha = l;
+    ASSERT_GE(linha, 0);
+    receitas->SetItemValue(0, linha, "1234,56");
+    ASSERT_GE(linha, 0);
+    EXPECT_TRUE(receitas->Preenchida());
+    EXPECT_TRUE(Janela->Acao("actSalvarDados")->isEnabled());
+
+    Janela->SalvaArquivo("Salvando arquivo...", {});
+    const QString arquivo = Janela->DirArquivosXML() + "M350760_2020_1.xml";
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_FALSE(Janela->Arvore()->DataChanged());
+    EXPECT_FALSE(Janela->Acao("actSalvarDados")->isEnabled());
+
+    Janela->ConfiguraSistema();
+    EXPECT_FALSE(Janela->DeclaracaoAberta());
+    ASSERT_TRUE(Janela->AbreDeclaracao(arquivo));
+    EXPECT_TRUE(Janela->DeclaracaoAberta());
+    EXPECT_FALSE(Janela->Arvore()->DataChanged());
+    EXPECT_EQ(Janela->Dados().DadosGerais.Responsavel(TCampoDadosGerais::Governante)->Nome(), "Maria da Silva");
+    EXPECT_EQ(nome->text(), "Maria da Silva");
+    TPasta *reaberta = Janela->Arvore()->GetPasta(indice);
+    ASSERT_NE(reaberta, nullptr);
+    EXPECT_TRUE(reaberta->Preenchida());
+    EXPECT_EQ(reaberta->GetItemValue(0, linha), TMoeda::DeUnidades(12345600));
+    EXPECT_TRUE(reaberta->Preenchida());
+    EXPECT_EQ(Janela->lblEnteFederado()->text(), "UF: São Paulo     Município: Bragança Paulista");
+    // The start dialog lists it.
+    TfrmSelecaoAcao d(Janela->DirArquivosXML(), true, 2020);
+    EXPECT_EQ(d.Entradas().size(), 1);
+    EXPECT_TRUE(d.Ignorados().isEmpty());
 }
