@@ -15,6 +15,10 @@
 #include "files/ArquivoCSVDeclaracao.h"
 #include "files/ControleArquivoDeclaracao.h"
 #include "files/LeitorDeclaracao.h"
+#include "files/AtualizacaoMetadados.h"
+#include "files/ImportacaoCenso.h"
+#include "files/InstalacaoArquivoControle.h"
+#include "files/ui/frmConfiguracaoProxy.h"
 #include "files/ui/frmNovoArquivo.h"
 #include "files/ui/frmSelecaoArquivos.h"
 #include "files/ImportacaoMatrizSaldos.h"
@@ -48,6 +52,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -357,15 +363,38 @@ void TfrmOrvak_Base::CriaAcoes()
         if (copia.RestauraCopiaSeguranca(*FConfiguracao->AnoPeriodo, FDirArquivosXML))
             AbreSemPergunta();
     });
-    for (const char *nome : {"actImportarArquivoCriticasInibidas",
-                             "actDesbloqueioLinha", "actImportarMatriculas", "actAtualizarDadosOrvak",
-                             "actConfigurarProxy"})
-        Liga(QLatin1String(nome), [this] { NaoDisponivel(); });
+    Liga(QStringLiteral("actImportarArquivoCriticasInibidas"), [this] { InstalaControle(int(TArquivoControle::acCriticasInibidas)); });
+    Liga(QStringLiteral("actDesbloqueioLinha"), [this] { InstalaControle(int(TArquivoControle::acDesbloqueioLinha)); });
+    Liga(QStringLiteral("actImportarMatriculas"), [this] { InstalaControle(int(TArquivoControle::acMatriculas)); });
+    Liga(QStringLiteral("actConfigurarProxy"), [this] { actConfigurarProxyExecute(); });
+    Liga(QStringLiteral("actAtualizarDadosOrvak"), [this] {
+        if (!ConfirmaSalvarAlteracoes())
+            return;
+        TAtualizacaoMetadados atualizacao(*FConfiguracao, DiretorioPrograma());
+        TDadosEnteFederado *dados = FArvore ? FArvore->ConfiguracaoDeclaracao().EnteFederado->Dados.get() : nullptr;
+        bool instalado = false;
+        {
+            TModoOcupado ocupado(*this, QStringLiteral("Verificando versão..."));
+            atualizacao.Estado = [&](const QString &) { QCoreApplication::processEvents(); };
+            instalado = atualizacao.Executa(dados);
+        }
+        if (instalado) {
+            if (FArvore)
+                FArvore->SetDataChanged(false);
+            close();
+        }
+    });
+    Liga(QStringLiteral("actImportarProfissionaisCenso"), [this] {
+        TModoOcupado ocupado(*this, QStringLiteral("Baixando arquivo..."));
+        ImportarProfissionaisCenso(*InstanciaCentralDados(), *FArvore->ConfiguracaoDeclaracao().EnteFederado,
+                                   *FConfiguracao->AnoPeriodo);
+        AtualizaPagina();
+    }, true);
     for (const char *nome : {"actIncorporarDados", "actVerificarDados", "actTransmitirDados", "actDemonstrativoFundeb",
                              "actRREO", "actIndicadores", "actQuadroResumoDespesas", "actQuadroConsolidadoReceitas",
                              "actQuadroConsolidadoDespesas", "actQuadroConsolidadoFUNDEB", "actPlanilhaSelecionada",
                              "actDemonstrativoFuncaoEducacao", "actMatriculas", "actControleRestosPagar",
-                             "actImportarProfissionaisCenso", "actCriticasRemuneracao", "actPreencheDadosTeste",
+                             "actCriticasRemuneracao", "actPreencheDadosTeste",
                              "actPreenchePlanilhaSelecionadaRandomicamente", "actLimpaPlanilhaSelecionada",
                              "actMostraPastasConsolidadas"})
         Liga(QLatin1String(nome), [this] { NaoDisponivel(); }, true);
@@ -392,6 +421,9 @@ void TfrmOrvak_Base::CriaMenus()
     arquivo->addAction(a("actImportarDadosTelim"));
     QMenu *atualizar = arquivo->addMenu(QStringLiteral("Atualizar Dados"));
     atualizar->addActions({a("actImportarProfissionaisCenso"), a("actAtualizarDadosOrvak")});
+    // The proxy of the version service and the downloads, reachable here.
+    atualizar->addSeparator();
+    atualizar->addAction(a("actConfigurarProxy"));
     arquivo->addSeparator();
     arquivo->addActions({a("actImportarArquivoCriticasInibidas"), a("actDesbloqueioLinha"), a("actImportarMatrizSaldos"),
                          a("actImportarMatriculas")});
@@ -441,7 +473,7 @@ void TfrmOrvak_Base::CriaLayout()
     auto *barra = addToolBar(QStringLiteral("Ferramentas"));
     barra->setObjectName(QStringLiteral("tlbPrincipal"));
     barra->setMovable(false);
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto icone = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
     a("actNovoArquivo")->setIcon(icone(QStyle::SP_FileIcon));
     a("actAbrirArquivo")->setIcon(icone(QStyle::SP_DialogOpenButton));
@@ -1340,24 +1372,104 @@ void TfrmOrvak_Base::actInformacoesContatoExecute()
     contato.Execute(FConfiguracao->Versao, FConfiguracao->VersaoSistema, QStringLiteral("2"));
 }
 
+namespace {
+// "Todos os itens" or "Apenas o item selecionado e suas planilhas"; false when cancelled.
+bool SelecionaSubArvore(QWidget *pai, const QString &titulo, bool &apenasSelecionado)
+{
+    QDialog d(pai);
+    d.setWindowTitle(titulo);
+    auto *layout = new QVBoxLayout(&d);
+    auto *todos = new QRadioButton(QStringLiteral("Todos os itens"), &d);
+    auto *selecionado = new QRadioButton(QStringLiteral("Apenas o item selecionado e suas planilhas"), &d);
+    todos->setChecked(true);
+    layout->addWidget(todos);
+    layout->addWidget(selecionado);
+    auto *botoes = new QDialogButtonBox(&d);
+    botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    layout->addWidget(botoes);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    apenasSelecionado = selecionado->isChecked();
+    return true;
+}
+}  // namespace
+
 void TfrmOrvak_Base::actExportarDadosArquivoCSVExecute()
 {
-    NaoDisponivel();
+    bool apenas = false;
+    if (!SelecionaSubArvore(this, QStringLiteral("Exportar para arquivo CSV..."), apenas))
+        return;
+    TNodo *nodo = NodoSelecionado();
+    const int inicio = apenas && nodo ? FArvore->GetIndexOfNodo(nodo) : 0;
+    const TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
+    QString nome = ObtemNomeArquivoDeclaracao(ente.Cod_Muni, FConfiguracao->AnoPeriodo->Ano(), FConfiguracao->AnoPeriodo->Periodo());
+    nome = QFileInfo(nome).completeBaseName() + QStringLiteral(".csv");
+    // The dialog asks about replacing; the export itself does not ask again.
+    const QString arquivo = QFileDialog::getSaveFileName(this, QString(), FDirArquivosXML + nome,
+                                                         QStringLiteral("Texto separado por vírgula (*.csv)"), nullptr,
+                                                         QFileDialog::DontConfirmOverwrite);
+    if (arquivo.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursor {
+        ~TCursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    ExportaArquivoCSV(*FArvore, inicio, arquivo, FDados.Instituicoes, InstanciaCentralDados());
 }
 
 void TfrmOrvak_Base::actImportarDadosArquivoCSVExecute()
 {
-    NaoDisponivel();
+    const QString arquivo = QFileDialog::getOpenFileName(
+        this, QString(), FDirArquivosXML, QStringLiteral("Arquivo para importação (*.csv);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty())
+        return;
+    bool apenas = false;
+    if (!SelecionaSubArvore(this, QStringLiteral("Importar arquivo CSV..."), apenas))
+        return;
+    TNodo *nodo = NodoSelecionado();
+    const int inicio = apenas && nodo ? FArvore->GetIndexOfNodo(nodo) : 0;
+    ImportaArquivoCSV(*FArvore, std::max(inicio, 0), arquivo, FDados.Instituicoes, InstanciaCentralDados(),
+                      *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
+    if (FModelo)
+        FModelo->Reconstroi();
+    HabilitaAcoes();
 }
 
 void TfrmOrvak_Base::actImportarMatrizSaldosExecute()
 {
-    NaoDisponivel();
+    const QString arquivo =
+        QFileDialog::getOpenFileName(this, QString(), FDirArquivosXML, QStringLiteral("Arquivos do MSC (*.csv)"));
+    if (arquivo.isEmpty())
+        return;
+    TModoOcupado ocupado(*this, QStringLiteral("Verificando arquivo..."));
+    ImportaMatrizSaldos(arquivo, *FArvore, *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
+}
+
+void TfrmOrvak_Base::InstalaControle(int tipo)
+{
+    const auto t = TArquivoControle(tipo);
+    const QString filtro = t == TArquivoControle::acCriticasInibidas   ? QStringLiteral("Arquivos de Críticas (*.cml)")
+                           : t == TArquivoControle::acDesbloqueioLinha ? QStringLiteral("Arquivos de Desbloqueio de Linha (*.cml)")
+                                                                       : QStringLiteral("Arquivos de matrículas (*.cml)");
+    const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(), filtro);
+    if (arquivo.isEmpty())
+        return;
+    TEnteFederado *ente = DeclaracaoAberta() ? FArvore->ConfiguracaoDeclaracao().EnteFederado.get() : nullptr;
+    const TResultadoInstalacao r = InstalaArquivoControle(t, arquivo, *FdtmGeral, *FConfiguracao->AnoPeriodo, ente,
+                                                          FArvore && FArvore->DataChanged());
+    if (r.FechaPrograma) {
+        if (FArvore)
+            FArvore->SetDataChanged(false);
+        close();
+    }
 }
 
 void TfrmOrvak_Base::actConfigurarProxyExecute()
 {
-    NaoDisponivel();
+    TfrmConfiguracaoProxy::Execute(nullptr, false);
 }
 
 void TfrmOrvak_Base::actListaEscolasCensoExecute()

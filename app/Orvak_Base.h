@@ -193,6 +193,7 @@ private:
     void actImportarDadosArquivoCSVExecute();
     void actImportarMatrizSaldosExecute();
     void actConfigurarProxyExecute();
+    void InstalaControle(int tipo);
     void actListaEscolasCensoExecute();
     void AlternaDicasPreenchimento(bool habilita);
     void AlternaColunaDescricao(bool habilita);
