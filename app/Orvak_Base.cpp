@@ -1,5 +1,6 @@
 #include "app/Orvak_Base.h"
 
+#include "app/DadosEscolasCenso.h"
 #include "app/SelecaoAcao.h"
 #include "app/Sobre.h"
 #include "common/Excecoes.h"
@@ -1474,5 +1475,7 @@ void TfrmOrvak_Base::actConfigurarProxyExecute()
 
 void TfrmOrvak_Base::actListaEscolasCensoExecute()
 {
-    NaoDisponivel();
+    const TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
+    TfrmEscolasCenso lista(FdtmGeral->Escolas(ente.Sig_UF, ente.Cod_UF, ente.Cod_Muni), this);
+    lista.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/Principal.h"
 #include "model/ui/frmDadosGerais.h"
 #include "model/ui/frmDemonstrativoFuncaoEducacao.h"
+#include "app/DadosEscolasCenso.h"
 #include "app/SelecaoAcao.h"
 #include "app/Sobre.h"
 #include "common/Interacao.h"
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -422,4 +424,32 @@ TEST_F(JanelaPrincipal, CriaDigitaSalvaFechaEReabreComOsMesmosValores)
     TfrmSelecaoAcao d(Janela->DirArquivosXML(), true, 2020);
     EXPECT_EQ(d.Entradas().size(), 1);
     EXPECT_TRUE(d.Ignorados().isEmpty());
+}
+
+TEST(EscolasCenso, ListaEExportaComONomeProtegido)
+{
+    std::vector<TLinhaEscola> escolas{{35, 350760, 11, "EE Alfa", {}}, {35, 350760, 12, "EM Beta; anexo \"B\"", {}}};
+    TfrmEscolasCenso lista(escolas);
+    EXPECT_EQ(lista.grdEscolas()->rowCount(), 2);
+    EXPECT_EQ(lista.grdEscolas()->item(1, 1)->text(), "EM Beta; anexo \"B\"");
+    EXPECT_EQ(lista.lblTotal()->text(), "Total de Registros: 2");
+    EXPECT_TRUE(lista.btnExportar()->isEnabled());
+    QTemporaryDir tmp;
+    const QString arquivo = tmp.path() + "/e.CSV";
+    ASSERT_TRUE(lista.Exporta(arquivo));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), "11;EE Alfa\r\n12;\"EM Beta; anexo \"\"B\"\"\"\r\n");
+    TfrmEscolasCenso vazia({});
+    EXPECT_FALSE(vazia.btnExportar()->isEnabled());
+    EXPECT_EQ(vazia.lblTotal()->text(), "Total de Registros: 0");
+}
+
+TEST(SelecionaColuna, ComecaNaDespesaEmpenhada)
+{
+    TfrmSelecionaColuna d;
+    EXPECT_EQ(d.Opcao(), 1);
+    EXPECT_EQ(d.Classe(), "DE");
+    d.SetOpcao(4);
+    EXPECT_EQ(d.Classe(), "DO");
 }
