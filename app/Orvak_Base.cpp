@@ -737,14 +737,16 @@ void TfrmOrvak_Base::LeVersoes()
     if (!p)
         return;
     FConfiguracao->Versao = p->Versao;
-    FConfiguracao->VersaoSistema = ObtemVersaoSistema(QApplication::applicationFilePath(), p->Versao);
     FConfiguracao->VersaoMetadados = p->Num_Vers_Meta.toInt();
     FConfiguracao->DataVersaoMetadados = p->Dat_Vers_Meta;
+    const QString programa = QApplication::applicationFilePath();
     try {
-        FConfiguracao->BuildExecutavel = ObtemBuildArquivo(QApplication::applicationFilePath());
+        // The store's version number is the third part of "VERSAO".
         FConfiguracao->BuildSistema = ObtemBuildVersao(p->Versao);
-    } catch (const EErro &e) {
-        RegistraLog(e.Mensagem());
+        FConfiguracao->VersaoSistema = ObtemVersaoSistema(programa, QString::number(FConfiguracao->BuildSistema));
+        FConfiguracao->BuildExecutavel = ObtemBuildArquivo(programa);
+    } catch (const std::exception &e) {
+        RegistraLog(QString::fromUtf8(e.what()));
     }
 }
 
