@@ -710,9 +710,14 @@ void TfrmOrvak_Base::ConfiguraSistema()
 
     // 11-14. Labels, titles and frames.
     FRotuloAnoPeriodo->setText(QStringLiteral("  ") + FConfiguracao->AnoPeriodo->DescricaoAnoPeriodo());
-    const QVector<TItemLookup> ufs = ListaUFs(*FdtmGeral);
-    const QVector<TItemLookup> municipios = ListaMunicipios(*FdtmGeral);
-    FfrmDadosGerais->SetListas(ufs, municipios);
+    // The look-up lists change only with the store (an update closes the
+    // program), so one reading serves every configuration over it.
+    if (FListasDe != FDirMetadados || FListaUFs.isEmpty()) {
+        FListaUFs = ListaUFs(*FdtmGeral);
+        FListaMunicipios = ListaMunicipios(*FdtmGeral);
+        FListasDe = FDirMetadados;
+    }
+    FfrmDadosGerais->SetListas(FListaUFs, FListaMunicipios);
     FfrmAdmIndireta->Initialize(FArvore.get());
     FfrmRemuneracao->Initialize(FArvore.get());
     ConfiguraTitulos();

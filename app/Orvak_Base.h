@@ -2,6 +2,7 @@
 
 #include "common/Tipos.h"
 #include "model/DadosDeclaracao.h"
+#include "model/ui/Vinculos.h"
 #include "model/cNodo.h"
 
 #include <QHash>
@@ -218,6 +219,8 @@ private:
     TConsolidadosAnteriores FDemonstrativoAnterior{};
 
     TDadosDeclaracao FDados;
+    QString FListasDe;
+    QVector<TItemLookup> FListaUFs, FListaMunicipios;
     QHash<QString, QAction *> FAcoes;
     QHash<QString, QMenu *> FMenus;
     QHash<TPasta *, QPointer<QWidget>> FVisoes;

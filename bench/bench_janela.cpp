@@ -87,6 +87,11 @@ int main(int argc, char *argv[])
     const QString arquivo = janela.DirArquivosXML() + QStringLiteral("M350760_2020_6.xml");
     controle.SalvaArquivo(arquivo, TValorIndicadores{});
 
+    std::vector<double> configura;
+    for (int r = 0; r < Rodadas; ++r)
+        configura.push_back(Segundos([&] { janela.ConfiguraSistema(); }));
+    std::printf("configuracao do sistema (parte da abertura): %.1f ms\n", Mediana(configura) * 1000);
+
     std::vector<double> abrir;
     for (int r = 0; r < Rodadas; ++r) {
         bool ok = false;
