@@ -453,3 +453,45 @@ TEST(SelecionaColuna, ComecaNaDespesaEmpenhada)
     d.SetOpcao(4);
     EXPECT_EQ(d.Classe(), "DO");
 }
+
+TEST_F(JanelaPrincipal, NovaDeclaracaoDoBimestreSeguinteLeOArquivoAnteriorESegueSeuPeriodo)
+{
+    Nova();
+    Janela->Dados().DadosGerais.Responsavel(TCampoDadosGerais::Governante)->SetNome("Maria da Silva");
+    Janela->SalvaArquivo("Salvando arquivo...", {});
+    ASSERT_FALSE(Janela->Arvore()->DataChanged());
+
+    Janela->ExecutaNovaDeclaracao = [](TEscolhaNovaDeclaracao &e) {
+        e.Cod_UF = 35;
+        e.Cod_Muni = 350760;
+        e.Ano = 2020;
+        e.Periodo = 2;
+        return true;
+    };
+    Janela->CriaNovaDeclaracao();
+    ASSERT_TRUE(Janela->DeclaracaoAberta());
+    // The tree follows the bimester being declared, not period 1.
+    EXPECT_EQ(Janela->Arvore()->Num_Peri(), 2);
+    EXPECT_EQ(Janela->ConfiguracaoSistema().AnoPeriodo->Periodo(), 2);
+    EXPECT_EQ(Janela->lblAnoPeriodo()->text(), "  " + Janela->ConfiguracaoSistema().AnoPeriodo->DescricaoAnoPeriodo());
+    EXPECT_EQ(Janela->Dados().DadosGerais.Responsavel(TCampoDadosGerais::Governante)->Nome(), "Maria da Silva");
+    EXPECT_TRUE(Janela->Arvore()->DataChanged());
+    // The chosen type holds after the previous file was read.
+    EXPECT_EQ(Janela->Arvore()->ConfiguracaoDeclaracao().TipoDeclaracao, TTipoDeclaracao::tdDeclaracaoDados);
+    EXPECT_FALSE(DeclaracaoIndisponibilidade);
+    Janela->Arvore()->SetDataChanged(false);
+}
+
+TEST_F(JanelaPrincipal, FecharComAlteracoesPerguntaECancelarMantemAJanela)
+{
+    Nova();
+    Janela->show();
+    Interacao.Responde(TResultadoModal::mrCancelar);
+    EXPECT_FALSE(Janela->close());
+    EXPECT_TRUE(Janela->isVisible());
+    const QString temp = Janela->DirTemp();
+    EXPECT_TRUE(QDir(temp).exists());
+    Interacao.Responde(TResultadoModal::mrNao);
+    EXPECT_TRUE(Janela->close());
+    EXPECT_FALSE(QDir(temp).exists());
+}
