@@ -463,32 +463,49 @@ bool TVariantGrid::NumeroColavel(QStringView texto)
 
 TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(QStringView texto)
 {
-    using TFalha = TNumeroCelula::TFalha;
     TNumeroCelula n;
     n.Original = texto.toString();
+    LeNumero(texto, n);
+    return n;
+}
+
+TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(const QString &texto)
+{
+    TNumeroCelula n;
+    n.Original = texto;
+    LeNumero(texto, n);
+    return n;
+}
+
+// Reads `texto`, which `n.Original` holds; the texts it gives share
+// `n.Original` where they are the whole of it.
+void TVariantGrid::LeNumero(QStringView texto, TNumeroCelula &n)
+{
+    using TFalha = TNumeroCelula::TFalha;
     const QStringView t = texto.trimmed();
     if (t.isEmpty()) {
         n.Falha = TFalha::Nenhuma;
-        return n;
+        return;
     }
+    const QChar decimal = SeparadorDecimal(), milhar = SeparadorMilhar();
     qsizetype i = 0;
     if (t[i] == u'-') {
         n.Negativo = true;
         ++i;
     }
+    const qsizetype inicio = i;
     // Integer part: digits, or a first group of one to three and groups of three.
-    QString digitos;
-    digitos.reserve(t.size() + 1);
+    qsizetype inteiros = 0;
     int grupo = 0;
     bool agrupado = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (EhDigitoAscii(c)) {
-            digitos += c;
+            ++inteiros;
             ++grupo;
-        } else if (c == SeparadorMilhar()) {
+        } else if (c == milhar) {
             if (grupo == 0 || (agrupado ? grupo != 3 : grupo > 3))
-                return n;
+                return;
             agrupado = true;
             grupo = 0;
         } else {
@@ -496,57 +513,68 @@ TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(QStringView texto)
         }
     }
     if (agrupado && grupo != 3)
-        return n;
-    const qsizetype inteiros = digitos.size();
+        return;
     qsizetype casas = 0;
-    if (i < t.size() && t[i] == SeparadorDecimal()) {
-        digitos += SeparadorDecimal();
-        for (++i; i < t.size() && EhDigitoAscii(t[i]); ++i, ++casas)
-            digitos += t[i];
-    }
+    const bool temDecimal = i < t.size() && t[i] == decimal;
+    if (temDecimal)
+        for (++i; i < t.size() && EhDigitoAscii(t[i]); ++i)
+            ++casas;
     if (i != t.size())
-        return n;
+        return;
+    auto textoDe = [&](QStringView v) { return v.size() == n.Original.size() ? n.Original : v.toString(); };
     if (inteiros == 0 && casas == 0) {
         // A lone separator is what a user may leave in a cell: zero.
-        if (digitos.isEmpty() || n.Negativo)
-            return n;
-        n.Texto = digitos;
+        if (!temDecimal || n.Negativo)
+            return;
+        n.Texto = textoDe(t);
         n.Falha = TFalha::Nenhuma;
-        return n;
+        return;
     }
     if (casas > TMoeda::Casas) {
         n.Falha = TFalha::Decimais;
-        return n;
+        return;
     }
-    if (!TMoeda::Le(digitos, SeparadorDecimal())) {
+    // The number without its sign and thousand separators.
+    QString semMilhar;
+    QStringView numero = t.sliced(inicio);
+    if (agrupado) {
+        semMilhar.reserve(numero.size());
+        for (QChar c : numero)
+            if (c != milhar)
+                semMilhar += c;
+        numero = semMilhar;
+    }
+    if (!TMoeda::Le(numero, decimal)) {
         n.Falha = TFalha::Limite;
-        return n;
+        return;
     }
     for (qsizetype k = 0; k < inteiros; ++k)
-        if (n.DigitosInteiros > 0 || digitos[k] != u'0')
+        if (n.DigitosInteiros > 0 || numero[k] != u'0')
             ++n.DigitosInteiros;
-    n.Texto = n.Negativo ? u'-' + digitos : digitos;
+    if (!agrupado)
+        n.Texto = textoDe(t);
+    else
+        n.Texto = n.Negativo ? u'-' + semMilhar : semMilhar;
     n.Falha = TFalha::Nenhuma;
-    return n;
 }
 
 QString TVariantGrid::TNumeroCelula::Recusa(bool digitavel) const
 {
-    const QString aspas = u'"' + Original + u'"';
+    auto aspas = [this] { return u'"' + Original + u'"'; };
     switch (Falha) {
     case TFalha::Forma:
-        return QStringLiteral("valor inválido %1").arg(aspas);
+        return QStringLiteral("valor inválido %1").arg(aspas());
     case TFalha::Decimais:
-        return QStringLiteral("valor com mais de %1 casas decimais %2").arg(TMoeda::Casas).arg(aspas);
+        return QStringLiteral("valor com mais de %1 casas decimais %2").arg(TMoeda::Casas).arg(aspas());
     case TFalha::Limite:
-        return QStringLiteral("valor acima do maior valor permitido %1").arg(aspas);
+        return QStringLiteral("valor acima do maior valor permitido %1").arg(aspas());
     case TFalha::Nenhuma:
         break;
     }
     if (digitavel && Negativo)
-        return QStringLiteral("valor negativo %1").arg(aspas);
+        return QStringLiteral("valor negativo %1").arg(aspas());
     if (digitavel && DigitosInteiros > MaximoDigitosInteiros)
-        return QStringLiteral("valor com mais de %1 dígitos na parte inteira %2").arg(MaximoDigitosInteiros).arg(aspas);
+        return QStringLiteral("valor com mais de %1 dígitos na parte inteira %2").arg(MaximoDigitosInteiros).arg(aspas());
     return {};
 }
 

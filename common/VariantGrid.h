@@ -173,6 +173,8 @@ public:
         bool AlemDaDigitacao() const { return Negativo || DigitosInteiros > MaximoDigitosInteiros; }
     };
     static TNumeroCelula LeNumeroCelula(QStringView texto);
+    // The same, keeping the text's own data where it can (no copy).
+    static TNumeroCelula LeNumeroCelula(const QString &texto);
 
     // Fixed cells (the row and column headings) are never changed by the
     // user: every operation below refuses them as it refuses read-only cells.
@@ -211,6 +213,7 @@ signals:
     void GridReset();
 
 private:
+    static void LeNumero(QStringView texto, TNumeroCelula &n);
     void Redimensiona(int colunas, int linhas);
     // Signal a change, or keep it for the end of the batch.
     void Alterada(int col, int row);

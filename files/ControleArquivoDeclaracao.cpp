@@ -590,8 +590,11 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
         if (!p)
             continue;
         p->CarregaListasPlanilha();
+        std::vector<TPasta::TValorCelula> valores;
+        valores.reserve(alvo.Celulas.size());
         for (const TAlvoPasta::TCelula &c : alvo.Celulas)
-            p->SetItemValue(c.Coluna, c.Item, *c.Texto, true);
+            valores.push_back({c.Coluna, c.Item, *c.Texto});
+        p->EscreveValores(valores);
     }
     if (leDemonstrativo) {
         TVariantGrid &g = dem.Planilha();

@@ -299,7 +299,25 @@ private:
             return false;
         if (vazio)
             return true;
+        // A leaf's text: a view of the document while it is one piece, built
+        // only when pieces are joined. After a child no text is kept.
         QString texto;
+        QStringView pedaco;
+        bool juntado = false;
+        auto junta = [&]() -> QString & {
+            if (!juntado) {
+                texto = pedaco.toString();
+                juntado = true;
+            }
+            return texto;
+        };
+        QString descartado;
+        auto destino = [&]() -> QString & {
+            if (e.Filhos.empty())
+                return junta();
+            descartado.clear();
+            return descartado;
+        };
         while (true) {
             if (p == fim) {
                 FErro = QStringLiteral("fim inesperado");
@@ -319,7 +337,7 @@ private:
                     ++p;
                     // Text between child elements is layout; only leaves keep theirs.
                     if (e.Filhos.empty())
-                        e.Texto = std::move(texto);
+                        e.Texto = juntado ? std::move(texto) : pedaco.toString();
                     return true;
                 }
                 const TPulo pulo = PulaComentarioOuInstrucao();
@@ -335,7 +353,7 @@ private:
                     QString cdata(i, p - 3 - i);
                     cdata.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                     cdata.replace(u'\r', u'\n');
-                    texto += cdata;
+                    destino() += cdata;
                 } else if (Comeca("<!")) {
                     FErro = QStringLiteral("declaração não aceita");
                     return false;
@@ -347,7 +365,7 @@ private:
                 continue;
             }
             if (*p == u'&') {
-                if (!Referencia(texto))
+                if (!Referencia(destino()))
                     return false;
                 continue;
             }
@@ -360,10 +378,15 @@ private:
                 if (!Valido())
                     return false;
             }
-            texto.append(i, p - i);
+            if (p > i && e.Filhos.empty()) {
+                if (!juntado && pedaco.isEmpty())
+                    pedaco = QStringView(i, p - i);
+                else
+                    junta().append(i, p - i);
+            }
             // Line ends read as LF, as XML asks.
             if (p < fim && *p == u'\r') {
-                texto += u'\n';
+                destino() += u'\n';
                 if (++p < fim && *p == u'\n')
                     ++p;
             }

@@ -10,6 +10,7 @@
 #include "common/VariantGrid.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ public:
         FechaMarca();
         Recuo();
         FTexto += u'<';
-        FTexto += nome;
+        Poe(nome);
         FPilha.push_back(nome);
         FMarcaAberta = true;
     }
@@ -44,7 +45,7 @@ public:
         }
         Recuo();
         FTexto += u"</";
-        FTexto += nome;
+        Poe(nome);
         FTexto += u'>';
     }
     void Folha(const QString &nome, const QString &texto)
@@ -52,17 +53,17 @@ public:
         FechaMarca();
         Recuo();
         FTexto += u'<';
-        FTexto += nome;
+        Poe(nome);
         FTexto += u'>';
         Escapa(texto);
         FTexto += u"</";
-        FTexto += nome;
+        Poe(nome);
         FTexto += u'>';
     }
     QByteArray Termina()
     {
         FTexto += u'\n';
-        return FTexto.toUtf8();
+        return QStringView(FTexto).toUtf8();
     }
 
 private:
@@ -76,8 +77,7 @@ private:
     void Recuo()
     {
         FTexto += u'\n';
-        for (std::size_t i = 0; i < FPilha.size(); ++i)
-            FTexto += u' ';
+        FTexto.append(FPilha.size(), u' ');
     }
     void Escapa(const QString &texto)
     {
@@ -86,14 +86,21 @@ private:
             const char16_t c = p->unicode();
             if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
                 continue;
-            FTexto.append(inicio, p - inicio);
+            Poe(inicio, p);
             FTexto += c == u'<' ? u"&lt;" : c == u'>' ? u"&gt;" : c == u'&' ? u"&amp;" : u"&quot;";
             inicio = p + 1;
         }
-        FTexto.append(inicio, fim - inicio);
+        Poe(inicio, fim);
     }
 
-    QString FTexto;
+    void Poe(const QString &t) { Poe(t.constData(), t.constData() + t.size()); }
+    void Poe(const QChar *inicio, const QChar *fim)
+    {
+        FTexto.append(reinterpret_cast<const char16_t *>(inicio), std::size_t(fim - inicio));
+    }
+
+    // Small pieces go into a plain buffer, converted once at the end.
+    std::u16string FTexto;
     std::vector<QString> FPilha;
     bool FMarcaAberta = false;
 };

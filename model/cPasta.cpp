@@ -464,7 +464,11 @@ void TPasta::ConectaPlanilha()
                      [this](int col, int row, const QString &texto) { AlteracaoCelula(col, row, texto); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::CellChanged, FPlanilha.get(),
                      [this](int col, int row) { CelulaAlterada(col, row); });
-    QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] { RecontaNaoZero(); });
+    QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] {
+        // A bulk write notes every value as it writes it.
+        if (!FEmLote)
+            RecontaNaoZero();
+    });
 }
 
 void TPasta::ConectaTabelas()
@@ -522,6 +526,7 @@ void TPasta::LimpaListasPlanilha()
 QString TPasta::AplicaMascara(const QString &codigo, QStringView mascara)
 {
     QString r;
+    r.reserve(mascara.size());
     qsizetype c = 0;
     for (QChar m : mascara) {
         if (c >= codigo.size())
@@ -721,7 +726,28 @@ TMoeda TPasta::LeValor(QStringView texto)
 
 QString TPasta::TextoGeral(TMoeda valor)
 {
-    return TextoCurtoValor(valor);
+    // Written backwards into a buffer: one allocation, as the chain writes
+    // a text for every ancestor of every cell it changes.
+    const std::int64_t u = valor.Unidades();
+    std::uint64_t a = u < 0 ? std::uint64_t(0) - std::uint64_t(u) : std::uint64_t(u);
+    char16_t buffer[32];
+    int p = 32;
+    std::uint64_t fracao = a % std::uint64_t(TMoeda::Escala);
+    int casas = TMoeda::Casas;
+    for (; casas > 0 && fracao % 10 == 0; --casas)
+        fracao /= 10;
+    for (int k = 0; k < casas; ++k, fracao /= 10)
+        buffer[--p] = char16_t(u'0' + fracao % 10);
+    if (casas > 0)
+        buffer[--p] = FormatoNumerico().SeparadorDecimal.unicode();
+    a /= std::uint64_t(TMoeda::Escala);
+    do {
+        buffer[--p] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (u < 0)
+        buffer[--p] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + p), 32 - p);
 }
 
 QString TPasta::GetItemText(int indiceColuna, int indiceItem) const
@@ -737,18 +763,42 @@ TMoeda TPasta::GetItemValue(int indiceColuna, int indiceItem) const
     return LeValor(GetItemText(indiceColuna, indiceItem));
 }
 
+bool TPasta::CelulaDeItem(int indiceColuna, int indiceItem) const
+{
+    return FPlanilha && indiceColuna >= 0 && indiceItem >= 0 && indiceItem < Itens.Count() &&
+           indiceColuna < Colunas.Count();
+}
+
+QString TPasta::MensagemRecusa(int indiceColuna, int indiceItem, const QString &recusa) const
+{
+    return MensagemValorRecusado.arg(Texto(), Itens.GetItem(indiceItem)->Cod_Exib_Formatado(),
+                                     Colunas.GetColuna(indiceColuna)->Nom_Colu, recusa);
+}
+
+void TPasta::GravaCelula(int col, int row, const QString &texto)
+{
+    FPlanilha->SetCells(col, row, texto);
+    if (FEmLote)
+        MarcaNaoZero(col, row);
+}
+
+void TPasta::GravaCelula(int col, int row, const QString &texto, TMoeda valor)
+{
+    FPlanilha->SetCells(col, row, texto);
+    if (FEmLote)
+        NotaValor(row - 1, col - ColunasFixas(), valor);
+}
+
 void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes)
 {
-    if (!FPlanilha || indiceColuna < 0 || indiceItem < 0 || indiceItem >= Itens.Count() ||
-        indiceColuna >= Colunas.Count())
+    if (!CelulaDeItem(indiceColuna, indiceItem))
         return;
     const int col = indiceColuna + ColunasFixas(), row = indiceItem + 1;
     // Nothing is written before the text is accepted.
     QString texto;
     if (const QString recusa = RecusaValor(indiceColuna, indiceItem, valor, &texto); !recusa.isEmpty())
-        throw EErro(MensagemValorRecusado.arg(Texto(), Itens.GetItem(indiceItem)->Cod_Exib_Formatado(),
-                                              Colunas.GetColuna(indiceColuna)->Nom_Colu, recusa));
-    FPlanilha->SetCells(col, row, texto);
+        throw EErro(MensagemRecusa(indiceColuna, indiceItem, recusa));
+    GravaCelula(col, row, texto);
     if (atualizaDependentes)
         AlteracaoCelula(col, row, texto);
     // What the cell holds now is the accepted text (an inhibited cell was put back).
@@ -756,6 +806,46 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
     // A silent write (the file reader) still shows in the filled flag.
     if (!atualizaDependentes)
         AtualizaPreenchida();
+}
+
+void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
+{
+    std::vector<QString> textos(celulas.size());
+    bool algum = false;
+    for (std::size_t n = 0; n < celulas.size(); ++n) {
+        const TValorCelula &c = celulas[n];
+        if (!CelulaDeItem(c.Coluna, c.Item))
+            continue;
+        if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
+            throw EErro(MensagemRecusa(c.Coluna, c.Item, recusa));
+        algum = true;
+    }
+    if (!algum)
+        return;
+    if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
+        RecontaNaoZero();
+    const int fixas = ColunasFixas();
+    {
+        const QScopedValueRollback<bool> emLote(FEmLote, true);
+        const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
+        for (std::size_t n = 0; n < celulas.size(); ++n) {
+            const TValorCelula &c = celulas[n];
+            if (!CelulaDeItem(c.Coluna, c.Item))
+                continue;
+            const int col = c.Coluna + fixas, row = c.Item + 1;
+            GravaCelula(col, row, textos[n]);
+            AlteracaoCelula(col, row, textos[n]);
+            FOldValues->SetCells(col, row, FPlanilha->Cells(col, row));
+        }
+        CalculaAcumuladores();
+    }
+    // The accumulators follow every value.
+    FAlteracoesFora = 0;
+    if (FArvore)
+        FArvore->SetDataChanged(true);
+    if (OnPlanilhaChange)
+        OnPlanilhaChange(this);
+    AtualizaPreenchida();
 }
 
 TMoeda TPasta::GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const
@@ -878,8 +968,10 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
     for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
         const TMoeda antes = valor(p);
         QString texto;
+        TMoeda escrito;
         if (!FPlanilha->IsReadOnly(col, p + 1)) {
-            texto = TextoGeral(antes - antigo + novo);
+            escrito = antes - antigo + novo;
+            texto = TextoGeral(escrito);
         } else {
             TMoeda soma;
             bool algum = false;
@@ -887,12 +979,14 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
                 soma += valor(f);
                 algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
             }
-            if (algum)
+            if (algum) {
+                escrito = soma;
                 texto = TextoGeral(soma);
+            }
         }
         if (texto == FPlanilha->Cells(col, p + 1))
             break;  // nothing above it changes
-        FPlanilha->SetCells(col, p + 1, texto);
+        GravaCelula(col, p + 1, texto, escrito);
         FOldValues->SetCells(col, p + 1, texto);
         alteradas.push_back(p);
         antigo = antes;
@@ -916,7 +1010,7 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
             FAlteracoesFora = 0;
         const QScopedValueRollback<bool> naCadeia(FNaCadeia, true);
         if (CelulaInibida(indiceColuna, indiceItem)) {
-            FPlanilha->SetCells(col, row, FOldValues->Cells(col, row));
+            GravaCelula(col, row, FOldValues->Cells(col, row));
         } else {
             if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
                 RecontaNaoZero();
@@ -926,19 +1020,25 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
                 (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
                 AtualizaAncestrais(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)), FAlteradas);
             FOldValues->SetCells(col, row, texto);
-            if (soEsta)
-                AtualizaAcumuladores(indiceColuna, FAlteradas);
-            else
-                CalculaAcumuladores();
+            // A bulk write computes every accumulator at its end.
+            if (!FEmLote) {
+                if (soEsta)
+                    AtualizaAcumuladores(indiceColuna, FAlteradas);
+                else
+                    CalculaAcumuladores();
+            }
         }
     }
-    if (FArvore)
-        FArvore->SetDataChanged(true);
-    if (OnPlanilhaChange)
-        OnPlanilhaChange(this);
+    if (!FEmLote) {
+        if (FArvore)
+            FArvore->SetDataChanged(true);
+        if (OnPlanilhaChange)
+            OnPlanilhaChange(this);
+    }
     if (Itens.Count() > 0 || Colunas.Count() > 0)
         AtualizarSomatoriosInfCompl(linhaItem ? Itens.GetItem(indiceItem)->Cod_Exib() : QString());
-    AtualizaPreenchida();
+    if (!FEmLote)
+        AtualizaPreenchida();
 }
 
 void TPasta::CelulaAlterada(int col, int row)
@@ -960,7 +1060,14 @@ void TPasta::MarcaNaoZero(int col, int row)
     const size_t p = size_t(i) * Colunas.Count() + k;
     if (p >= FNaoZero.size())
         return;
-    const TMoeda v = LeValor(FPlanilha->Cells(col, row));
+    NotaValor(i, k, LeValor(FPlanilha->Cells(col, row)));
+}
+
+void TPasta::NotaValor(int indiceItem, int indiceColuna, TMoeda v)
+{
+    const size_t p = size_t(indiceItem) * Colunas.Count() + indiceColuna;
+    if (indiceItem < 0 || indiceColuna < 0 || indiceColuna >= Colunas.Count() || p >= FNaoZero.size())
+        return;
     const unsigned char nz = v.EhZero() ? 0 : 1;
     FValores[p] = v;
     FContaNaoZero += int(nz) - int(FNaoZero[p]);

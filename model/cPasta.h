@@ -303,6 +303,17 @@ public:
     QString GetItemText(int indiceColuna, int indiceItem) const;
     TMoeda GetItemValue(int indiceColuna, int indiceItem) const;
     void SetItemValue(int indiceColuna, int indiceItem, const QString &valor, bool atualizaDependentes = true);
+    // Many item cells at once, in their order, leaving the folder as many
+    // `SetItemValue` calls would (ancestors, accumulators, complementary
+    // sums, filled flag, the tree's changed flag) with the grid signalling
+    // once and one `OnPlanilhaChange`. Every text is checked first: one that
+    // is refused raises EErro as `SetItemValue` does and nothing is written.
+    struct TValorCelula {
+        int Coluna;
+        int Item;
+        QString Texto;
+    };
+    void EscreveValores(const std::vector<TValorCelula> &celulas);
     TMoeda GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const;
     void SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QString &valor);
     void CalculaAcumuladores();
@@ -345,6 +356,13 @@ private:
     void ConectaTabelas();
     // The chain after a change of a cell (grid coordinates).
     void AlteracaoCelula(int col, int row, const QString &texto);
+    // Writes an item cell of the grid; during a bulk write its value is
+    // noted at once (the grid signals only at the end).
+    void GravaCelula(int col, int row, const QString &texto);
+    // The same for a text known to read as `valor`.
+    void GravaCelula(int col, int row, const QString &texto, TMoeda valor);
+    bool CelulaDeItem(int indiceColuna, int indiceItem) const;
+    QString MensagemRecusa(int indiceColuna, int indiceItem, const QString &recusa) const;
     // Passes a change of an item cell up to its ancestors; returns in
     // `alteradas` every item whose value the change reached.
     void AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas);
@@ -354,6 +372,7 @@ private:
     void AtualizaPreenchida();
     void CelulaAlterada(int col, int row);
     void MarcaNaoZero(int col, int row);
+    void NotaValor(int indiceItem, int indiceColuna, TMoeda valor);
     void RecontaNaoZero();
     void PreencheLinhas();
     void ResolveFormulas();
@@ -396,6 +415,9 @@ private:
     // computed, and where the last one is: when a cell other than the
     // chain's own changed, the chain computes every accumulator.
     bool FNaCadeia = false;
+    // Inside `EscreveValores`: the chain leaves the accumulators, the flags
+    // and the notices to its end.
+    bool FEmLote = false;
     int FAlteracoesFora = 0;
     int FColunaFora = -1, FLinhaFora = -1;
     // Per item: its parent's index; per parent: its children.

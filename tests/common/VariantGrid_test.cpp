@@ -374,3 +374,58 @@ TEST(VariantGrid, MarcasAvisamSuaCelulaELoteTerminaComUmaReinicializacao)
     { const TLoteGrade vazio(g); }
     EXPECT_EQ(reinicios.count(), 1);
 }
+
+TEST(TVariantGridNumero, ReadsProgramNumberTextsStrictlyWhateverTheArgumentType)
+{
+    using TFalha = TVariantGrid::TNumeroCelula::TFalha;
+    const struct {
+        const char *texto;
+        TFalha falha;
+        const char *limpo;
+        bool negativo;
+        int digitos;
+    } casos[] = {
+        {"", TFalha::Nenhuma, "", false, 0},
+        {"   ", TFalha::Nenhuma, "", false, 0},
+        {"0", TFalha::Nenhuma, "0", false, 0},
+        {"007", TFalha::Nenhuma, "007", false, 1},
+        {" 12,5 ", TFalha::Nenhuma, "12,5", false, 2},
+        {",", TFalha::Nenhuma, ",", false, 0},
+        {" , ", TFalha::Nenhuma, ",", false, 0},
+        {"-,", TFalha::Forma, "", true, 0},
+        {",5", TFalha::Nenhuma, ",5", false, 0},
+        {"5,", TFalha::Nenhuma, "5,", false, 1},
+        {"-1.234,5678", TFalha::Nenhuma, "-1234,5678", true, 4},
+        {"1.234.567", TFalha::Nenhuma, "1234567", false, 7},
+        {"-0,01", TFalha::Nenhuma, "-0,01", true, 0},
+        {"12345678901234", TFalha::Nenhuma, "12345678901234", false, 14},
+        {"1,23456", TFalha::Decimais, "", false, 0},
+        {"99999999999999999999", TFalha::Limite, "", false, 0},
+        {"1.999.999.999.999.999", TFalha::Limite, "", false, 0},
+        {"1234.56", TFalha::Forma, "", false, 0},
+        {".123", TFalha::Forma, "", false, 0},
+        {"1.23", TFalha::Forma, "", false, 0},
+        {"1,2,3", TFalha::Forma, "", false, 0},
+        {"+5", TFalha::Forma, "", false, 0},
+        {"-", TFalha::Forma, "", true, 0},
+        {"1e5", TFalha::Forma, "", false, 0},
+        {"12 3", TFalha::Forma, "", false, 0},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QString::fromLatin1(c.texto);
+        for (const TVariantGrid::TNumeroCelula &n :
+             {TVariantGrid::LeNumeroCelula(texto), TVariantGrid::LeNumeroCelula(QStringView(texto))}) {
+            EXPECT_EQ(n.Falha, c.falha) << c.texto;
+            EXPECT_EQ(n.Original, texto) << c.texto;
+            EXPECT_EQ(n.Negativo, c.negativo) << c.texto;
+            if (c.falha != TFalha::Nenhuma)
+                continue;
+            EXPECT_EQ(n.Texto, QString::fromLatin1(c.limpo)) << c.texto;
+            EXPECT_EQ(n.DigitosInteiros, c.digitos) << c.texto;
+            EXPECT_EQ(TVariantGrid::ValorTexto(n.Texto), TVariantGrid::ValorTexto(texto)) << c.texto;
+            EXPECT_TRUE(n.Recusa(false).isEmpty()) << c.texto;
+        }
+    }
+    EXPECT_EQ(TVariantGrid::LeNumeroCelula(QStringLiteral("-5")).Recusa(true), QStringLiteral("valor negativo \"-5\""));
+    EXPECT_EQ(TVariantGrid::LeNumeroCelula(QStringLiteral("x")).Recusa(false), QStringLiteral("valor inválido \"x\""));
+}

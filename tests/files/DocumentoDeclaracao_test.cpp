@@ -16,6 +16,8 @@ TEST(DocumentoDeclaracao, ReadsTheXmlTheFileUsesAndRefusesTheRest)
         {"<a><b>&#x1F600;&#233;</b></a>", true, "\xF0\x9F\x98\x80\xC3\xA9"},
         {"<a><b/></a>", true, ""},
         {"<a><b>um</b ></a>", true, "um"},
+        {"<a><b>um<!-- c -->dois<?pi?>tr&#234;s</b></a>", true, "umdoistr\xC3\xAAs"},
+        {"<a><b> \r\n <c/>\r\n &amp; <![CDATA[x]]></b></a>", true, ""},
         {"", false, ""},
         {"   ", false, ""},
         {"texto", false, ""},

@@ -660,3 +660,193 @@ TEST(TInfComplLoja, EveryDerivedRowOfTheSampleFolderFollowsItsFormula)
     EXPECT_EQ(escritas, (std::vector<QString>{"411", "41", "431", "43"}));
     EXPECT_EQ(V("43"), QStringLiteral("69,25"));
 }
+
+namespace {
+
+// Two trees of the sample store: one written cell by cell, one by bulk writes.
+struct TEscritaEmLote : ::testing::Test {
+    TMetadadosPastaMemoria loja;
+    TArvore umaAUma, emLote;
+
+    void SetUp() override
+    {
+        loja.CarregaFontes(PastaFontes());
+        for (TArvore *a : {&umaAUma, &emLote}) {
+            a->SetMetadados(&loja);
+            a->Inicializa(2020, 1, QStringLiteral("M"));
+            a->InicializaPastas();
+            for (int i = 0; i < a->Count(); ++i)
+                if (TPasta *p = a->GetPasta(i); p && p->TemPlanilha())
+                    p->CarregaListasPlanilha();
+            a->SetDataChanged(false);
+        }
+    }
+
+    // Random cells a folder takes: every kind of row (parents, derived and
+    // inhibited rows too), repeats, empty texts, thousand separators, and
+    // negative values where the cell is not typed into.
+    static std::vector<TPasta::TValorCelula> Celulas(const TPasta &p, QRandomGenerator &rnd)
+    {
+        std::vector<TPasta::TValorCelula> r;
+        const int n = std::min(400, 3 * p.Itens.Count() * p.Colunas.Count());
+        for (int k = 0; k < n; ++k) {
+            const int item = rnd.bounded(p.Itens.Count()), coluna = rnd.bounded(p.Colunas.Count());
+            QString texto;
+            switch (rnd.bounded(6)) {
+            case 0: break;
+            case 1: texto = QStringLiteral("0"); break;
+            case 2: texto = TMoeda::DeUnidades(rnd.bounded(Q_INT64_C(100000000000000))).Texto(2); break;
+            case 3: texto = QStringLiteral("-") + TMoeda::DeUnidades(rnd.bounded(1000000)).Texto(4); break;
+            default: texto = TMoeda::DeUnidades(rnd.bounded(2000000000)).Texto(4); break;
+            }
+            if (texto.size() > 8 && rnd.bounded(2))
+                texto = TVariantGrid::TextoExibicao(texto);  // with thousand separators
+            if (p.RecusaValor(coluna, item, texto).isEmpty())
+                r.push_back({coluna, item, texto});
+        }
+        return r;
+    }
+
+    static void ComparaGrades(const TVariantGrid &a, const TVariantGrid &b, const QString &onde)
+    {
+        ASSERT_EQ(a.ColCount(), b.ColCount()) << onde.toStdString();
+        ASSERT_EQ(a.RowCount(), b.RowCount()) << onde.toStdString();
+        for (int r = 0; r < a.RowCount(); ++r)
+            for (int c = 0; c < a.ColCount(); ++c)
+                ASSERT_EQ(a.Cells(c, r).toStdString(), b.Cells(c, r).toStdString()) << onde.toStdString() << " " << c << "/" << r;
+    }
+
+    void Compara(const char *quando)
+    {
+        ASSERT_EQ(umaAUma.Count(), emLote.Count());
+        for (int i = 0; i < umaAUma.Count(); ++i) {
+            TPasta *a = umaAUma.GetPasta(i), *b = emLote.GetPasta(i);
+            if (!a || !a->TemPlanilha())
+                continue;
+            const QString onde = QString::fromLatin1(quando) + u' ' + a->Texto();
+            ComparaGrades(*a->Planilha(), *b->Planilha(), onde);
+            ComparaGrades(*a->OldValues(), *b->OldValues(), onde + QStringLiteral(" (old values)"));
+            for (int j = 0; j < a->Acumuladores.Count(); ++j)
+                for (int k = 0; k < a->Colunas.Count(); ++k)
+                    ASSERT_EQ(a->GetAcumuladorValue(k, j), b->GetAcumuladorValue(k, j)) << onde.toStdString();
+            ASSERT_EQ(a->Preenchida(), b->Preenchida()) << onde.toStdString();
+        }
+        ASSERT_EQ(umaAUma.DataChanged(), emLote.DataChanged()) << quando;
+    }
+};
+
+}  // namespace
+
+TEST_F(TEscritaEmLote, LeavesEveryFolderAsCellByCellWritesDo)
+{
+    QRandomGenerator rnd(2020);
+    int escritas = 0, pastasN = 0;
+    for (int i = 0; i < umaAUma.Count(); ++i) {
+        TPasta *a = umaAUma.GetPasta(i), *b = emLote.GetPasta(i);
+        if (!a || !a->TemPlanilha() || a->Itens.Count() == 0 || a->Colunas.Count() == 0)
+            continue;
+        pastasN += a->Idn_Tipo_Past() == QLatin1String("N");
+        const std::vector<TPasta::TValorCelula> celulas = Celulas(*a, rnd);
+        for (const TPasta::TValorCelula &c : celulas)
+            a->SetItemValue(c.Coluna, c.Item, c.Texto, true);
+        int avisos = 0;
+        b->OnPlanilhaChange = [&](TPasta *) { ++avisos; };
+        b->EscreveValores(celulas);
+        EXPECT_EQ(avisos, celulas.empty() ? 0 : 1) << a->Texto().toStdString();
+        b->OnPlanilhaChange = nullptr;
+        escritas += int(celulas.size());
+    }
+    ASSERT_GT(escritas, 1000);
+    ASSERT_GT(pastasN, 0);
+    Compara("after the writes");
+
+    // What follows a bulk write runs as after single writes: a leaf edit in
+    // every folder, then a silent write and its next chain.
+    for (int i = 0; i < umaAUma.Count(); ++i) {
+        TPasta *a = umaAUma.GetPasta(i), *b = emLote.GetPasta(i);
+        if (!a || !a->TemPlanilha() || a->Itens.Count() == 0 || a->Colunas.Count() == 0)
+            continue;
+        for (int item = a->Itens.Count() - 1; item >= 0; --item)
+            if (a->CelulaDigitavel(0, item)) {
+                for (TPasta *p : {a, b}) {
+                    p->SetItemValue(0, item, QStringLiteral("12,5"), true);
+                    p->SetItemValue(0, item, QStringLiteral("0"), false);
+                    p->SetItemValue(0, item, QStringLiteral("3"), true);
+                }
+                break;
+            }
+    }
+    Compara("after further edits");
+
+    // Clearing every value leaves both empty again.
+    for (TArvore *t : {&umaAUma, &emLote})
+        for (int i = 0; i < t->Count(); ++i)
+            if (TPasta *p = t->GetPasta(i); p && p->TemPlanilha()) {
+                std::vector<TPasta::TValorCelula> vazias;
+                for (int item = 0; item < p->Itens.Count(); ++item)
+                    for (int k = 0; k < p->Colunas.Count(); ++k)
+                        if (t == &emLote)
+                            vazias.push_back({k, item, QString()});
+                        else
+                            p->SetItemValue(k, item, QString(), true);
+                p->EscreveValores(vazias);
+            }
+    Compara("after clearing");
+}
+
+TEST_F(TEscritaEmLote, ARefusedTextRefusesTheWholeBatchWithTheSingleWriteMessage)
+{
+    TPasta *p = nullptr;
+    int item = -1;
+    for (int i = 0; i < emLote.Count() && item < 0; ++i)
+        if (TPasta *q = emLote.GetPasta(i); q && q->Idn_Tipo_Past() == QLatin1String("E"))
+            for (int k = 0; k < q->Itens.Count() && item < 0; ++k)
+                if (q->CelulaDigitavel(0, k)) {
+                    p = q;
+                    item = k;
+                }
+    ASSERT_GE(item, 0);
+    int avisos = 0;
+    p->OnPlanilhaChange = [&](TPasta *) { ++avisos; };
+    for (const char *recusado : {"-5", "1,23456", "abc", "12345678901234"}) {
+        QString esperada;
+        try {
+            p->SetItemValue(0, item, QString::fromLatin1(recusado));
+        } catch (const EErro &e) {
+            esperada = e.Mensagem();
+        }
+        ASSERT_FALSE(esperada.isEmpty()) << recusado;
+        try {
+            p->EscreveValores({{0, item, QStringLiteral("10")}, {0, item, QString::fromLatin1(recusado)}});
+            ADD_FAILURE() << recusado;
+        } catch (const EErro &e) {
+            EXPECT_EQ(e.Mensagem(), esperada);
+        }
+        EXPECT_EQ(p->GetItemText(0, item), QString()) << recusado;
+        EXPECT_FALSE(p->Preenchida());
+    }
+    EXPECT_EQ(avisos, 0);
+    EXPECT_FALSE(emLote.DataChanged());
+    // Cells outside the folder are passed over, as a single write does.
+    p->EscreveValores({{0, -1, QStringLiteral("1")}, {p->Colunas.Count(), 0, QStringLiteral("1")}});
+    EXPECT_EQ(avisos, 0);
+    EXPECT_FALSE(emLote.DataChanged());
+}
+
+TEST(TPastaTextoGeral, WritesWhatTheShortMoneyTextWrites)
+{
+    std::vector<std::int64_t> unidades = {0, 1, -1, 10, 100, 1000, 9999, 10000, -10000, 10001, 123456789, -5000,
+                                          INT64_MAX, INT64_MIN, INT64_MIN + 1, 1234500000, -1234500001};
+    QRandomGenerator rnd(5);
+    for (int k = 0; k < 5000; ++k)
+        unidades.push_back(std::int64_t(rnd.generate64()) >> rnd.bounded(64));
+    for (std::int64_t u : unidades) {
+        const QString texto = TPasta::TextoGeral(TMoeda::DeUnidades(u));
+        ASSERT_EQ(texto, TextoCurtoValor(TMoeda::DeUnidades(u))) << u;
+        // The chain notes the value of a text it writes without reading it
+        // back; the lowest value is the one whose magnitude money does not hold.
+        if (u != INT64_MIN) {
+            ASSERT_EQ(TPasta::LeValor(texto), TMoeda::DeUnidades(u)) << u;
+        }
+    }
+}
