@@ -3,6 +3,7 @@
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
+#include "model/ui/frmDadosGerais.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@ QString TextoVersaoTI(const QString &VersaoSistema)
 TfrmSobre::TfrmSobre(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Sobre o Orvak"));
+    setMinimumWidth(380);
 }
 
 void TfrmSobre::MontaCabecalho(QVBoxLayout *layout)
@@ -37,7 +39,7 @@ void TfrmSobre::MontaCabecalho(QVBoxLayout *layout)
     FMinisterio = new QLabel(QStringLiteral("Salvek"), this);
     FVersao = new QLabel(this);
     FVersaoGestor = new QLabel(this);
-    FSite = new QLabel(LeIniTexto(QStringLiteral("Sobre"), QStringLiteral("Site"), QStringLiteral("www.orvak.gov.br")), this);
+    FSite = new QLabel(LeIniTexto(QStringLiteral("Sobre"), QStringLiteral("Site"), TfrmDadosGerais::SiteOrvak()), this);
     for (QLabel *l : {FNome, FMinisterio, FVersao, FVersaoGestor, FSite})
         layout->addWidget(l);
 }
