@@ -4,6 +4,7 @@
 #include "app/DadosEscolasCenso.h"
 #include "app/SelecaoAcao.h"
 #include "app/Sobre.h"
+#include "common/Excecoes.h"
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Utils.h"
@@ -494,4 +495,27 @@ TEST_F(JanelaPrincipal, FecharComAlteracoesPerguntaECancelarMantemAJanela)
     Interacao.Responde(TResultadoModal::mrNao);
     EXPECT_TRUE(Janela->close());
     EXPECT_FALSE(QDir(temp).exists());
+}
+
+TEST_F(JanelaPrincipal, SalvamentoQueFalhaDeixaADeclaracaoAlteradaEAJanelaDisponivel)
+{
+    struct TArquivoQueFalha : IArquivoDeclaracao {
+        bool ArquivoValido(const QString &, TConfiguracaoDeclaracao &, bool) override { return false; }
+        bool AbreArquivo(const QString &) override { return false; }
+        void SalvaArquivo(const QString &, const TValorIndicadores &) override { throw EErro("Disco cheio."); }
+    };
+    Janela->CriaArquivoDeclaracao = [](TfrmOrvak_Base &) { return std::make_unique<TArquivoQueFalha>(); };
+    Nova();
+    ASSERT_TRUE(Janela->Acao("actSalvarDados")->isEnabled());
+    Janela->Acao("actSalvarDados")->trigger();  // the guard shows the error
+    EXPECT_TRUE(Interacao.Textos().contains("Disco cheio."));
+    EXPECT_FALSE(Interacao.Textos().contains("Arquivo salvo corretamente."));
+    EXPECT_TRUE(Janela->Arvore()->DataChanged());
+    EXPECT_TRUE(Janela->isEnabled());
+    EXPECT_EQ(Janela->EstadoSistema(), TEstadoSistema::esDisponivel);
+    EXPECT_TRUE(Janela->Acao("actSalvarDados")->isEnabled());
+    // Yes to the save question with a failing save keeps the declaration.
+    Interacao.Responde(TResultadoModal::mrSim);
+    EXPECT_FALSE(Janela->ConfirmaSalvarAlteracoes());
+    Janela->Arvore()->SetDataChanged(false);
 }
