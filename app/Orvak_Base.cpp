@@ -716,8 +716,8 @@ void TfrmOrvak_Base::ConfiguraSistema()
         FListaUFs = ListaUFs(*FdtmGeral);
         FListaMunicipios = ListaMunicipios(*FdtmGeral);
         FListasDe = FDirMetadados;
+        FfrmDadosGerais->SetListas(FListaUFs, FListaMunicipios);
     }
-    FfrmDadosGerais->SetListas(FListaUFs, FListaMunicipios);
     FfrmAdmIndireta->Initialize(FArvore.get());
     FfrmRemuneracao->Initialize(FArvore.get());
     ConfiguraTitulos();
