@@ -519,3 +519,24 @@ TEST_F(JanelaPrincipal, SalvamentoQueFalhaDeixaADeclaracaoAlteradaEAJanelaDispon
     EXPECT_FALSE(Janela->ConfirmaSalvarAlteracoes());
     Janela->Arvore()->SetDataChanged(false);
 }
+
+TEST_F(JanelaPrincipal, LacoInicialVoltaAoDialogoQuandoOArquivoNaoAbreEParaAoCancelar)
+{
+    Janela->ConfiguraSistema();
+    const QString ruim = Janela->DirArquivosXML() + "M350760_2020_1.xml";
+    Grava(ruim, Cabecalho("São Paulo", "Bragança Paulista", 350760, 2020, 1, "1º Bimestre/2020"));  // no data
+    int vezes = 0;
+    Janela->ExecutaSelecao = [&](TfrmSelecaoAcao &d) {
+        ++vezes;
+        if (vezes > 2)
+            return false;  // cancelled
+        d.trvArquivos()->setCurrentItem(d.trvArquivos()->topLevelItem(0)->child(0)->child(0));
+        d.Confirma();
+        return true;
+    };
+    Janela->SelecionaAcao();
+    EXPECT_EQ(vezes, 3);
+    EXPECT_FALSE(Janela->DeclaracaoAberta());
+    for (const QString &nome : Dependentes)
+        EXPECT_FALSE(Janela->Acao(nome)->isEnabled()) << nome.toStdString();
+}
