@@ -11,6 +11,7 @@
 #include "model/cArvore.h"
 #include "model/cRemuneracaoProfissional.h"
 #include "model/ui/frmDemonstrativoFuncaoEducacao.h"
+#include "Medicao.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
@@ -26,19 +27,6 @@
 namespace {
 constexpr int Rodadas = 7;
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double Segundos(F f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void Prepara(TfrmOrvak &j, const QString &dados)
 {
