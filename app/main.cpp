@@ -1,13 +1,11 @@
+#include "app/Principal.h"
 #include "common/ui/Protecao.h"
-
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     TAplicacao app(argc, argv);
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("Orvak Municipal 2020"));
-    janela.resize(1024, 700);
-    janela.show();
-    return app.exec();
+    TAplicacao::setApplicationName(QStringLiteral("Orvak"));
+    TfrmOrvak janela;
+    janela.showMaximized();
+    return ExecutaOrvak(janela);
 }

@@ -5,6 +5,7 @@
 #include "model/DadosDeclaracao.h"
 #include "model/cArvore.h"
 #include "model/cRemuneracaoProfissional.h"
+#include "Medicao.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int Rodadas = 15;
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double Segundos(F f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // An empty declaration of the sample's year and period, ready to be opened into.
 struct TDestino {
