@@ -386,6 +386,27 @@ bool TControleCriticas::EhPastaEntradaGrupo3(int indice, const QString &despRece
     return p && p->Idn_Tipo_Past() == QLatin1String("E") && p->Idn_Desp_Rece == despRece && p->Cod_Grup == 3;
 }
 
+int TControleCriticas::FimParteDireta() const
+{
+    if (!FArvore)
+        return 0;
+    return FArvore->No_Adm_Indireta > 0 ? FArvore->No_Adm_Indireta : FArvore->Count();
+}
+
+void TControleCriticas::ParaCadaReceitaIndireta(const std::function<bool(TPasta *, const QString &)> &f) const
+{
+    if (!FArvore || FArvore->No_Adm_Indireta <= 0)
+        return;
+    QString instituicao;
+    for (int i = FArvore->No_Adm_Indireta + 1; i < FArvore->Count(); ++i) {
+        TNodo *nodo = FArvore->GetNodo(i);
+        if (nodo->Tipo() == TTipoNodo::tnInstituicao)
+            instituicao = static_cast<TInstituicao *>(nodo)->Nom_Inst();
+        else if (EhPastaEntradaGrupo3(i, QStringLiteral("R")) && !f(FArvore->GetPasta(i), instituicao))
+            return;
+    }
+}
+
 TPasta *TControleCriticas::PrimeiraPastaEntradaFolha(const QString &despRece) const
 {
     if (!FArvore)
@@ -573,7 +594,7 @@ void TControleCriticas::VerificaDespesaAdministracaoDireta(TCritica &Critica, co
                 return FArvore->GetPasta(i);
         return nullptr;
     };
-    const int fimDireta = FArvore->No_Adm_Indireta > 0 ? FArvore->No_Adm_Indireta : FArvore->Count();
+    const int fimDireta = FimParteDireta();
     TMoeda e;
     if (const TPasta *direta = primeira(fimDireta); direta && direta->Planilha()) {
         const int c = direta->Colunas.GetIndexOfIdnClas(QStringLiteral("DE"));
@@ -596,30 +617,20 @@ void TControleCriticas::VerificaContasReceitaIndevidas(TCritica &Critica, const 
         return;
     // Only the institutions of the indirect administration: the consolidated
     // administration must hold several of these accounts (rules 210 to 270).
-    if (FArvore->No_Adm_Indireta <= 0)
-        return;
-    QString instituicao;
-    for (int i = FArvore->No_Adm_Indireta + 1; i < FArvore->Count(); ++i) {
-        TNodo *nodo = FArvore->GetNodo(i);
-        if (nodo->Tipo() == TTipoNodo::tnInstituicao) {
-            instituicao = static_cast<TInstituicao *>(nodo)->Nom_Inst();
-            continue;
-        }
-        if (!EhPastaEntradaGrupo3(i, QStringLiteral("R")))
-            continue;
-        TPasta *pasta = FArvore->GetPasta(i);
+    ParaCadaReceitaIndireta([&](TPasta *pasta, const QString &instituicao) {
         if (pasta->Colunas.GetIndexOfIdnClas(Coluna) < 0)
-            continue;
+            return true;
         for (const QString &conta : ContasReceitaIndevidas) {
             if (ObtemValorDaConta(pasta, Coluna, conta) > TMoeda()) {
                 const QString sufixo = instituicao.trimmed().isEmpty()
                     ? QString()
                     : QStringLiteral(" da instituição ") + instituicao;
                 Falha(Critica, TTarget::Pasta(pasta, conta, Coluna), {CodigoFormatado(conta), pasta->Nom_Past(), sufixo});
-                return;
+                return false;
             }
         }
-    }
+        return true;
+    });
 }
 
 void TControleCriticas::VerificaDuplicidadeReceitaIndireta(TCritica &Critica, const QString &Conta,
@@ -629,7 +640,7 @@ void TControleCriticas::VerificaDuplicidadeReceitaIndireta(TCritica &Critica, co
     Critica.Titulo = FormataMensagem(Critica.Titulo, {QString::number(Ano)});
     if (!FArvore)
         return;
-    const int fimDireta = FArvore->No_Adm_Indireta > 0 ? FArvore->No_Adm_Indireta : FArvore->Count();
+    const int fimDireta = FimParteDireta();
     TPasta *direta = nullptr;
     for (int i = 1; i < fimDireta && !direta; ++i)
         if (EhPastaEntradaGrupo3(i, QStringLiteral("R")))
@@ -641,18 +652,7 @@ void TControleCriticas::VerificaDuplicidadeReceitaIndireta(TCritica &Critica, co
     const TMoeda zero;
     if (!(d1 > zero) && !(d2 > zero))
         return;
-    if (FArvore->No_Adm_Indireta <= 0)
-        return;
-    QString instituicao;
-    for (int i = FArvore->No_Adm_Indireta + 1; i < FArvore->Count(); ++i) {
-        TNodo *nodo = FArvore->GetNodo(i);
-        if (nodo->Tipo() == TTipoNodo::tnInstituicao) {
-            instituicao = static_cast<TInstituicao *>(nodo)->Nom_Inst();
-            continue;
-        }
-        if (!EhPastaEntradaGrupo3(i, QStringLiteral("R")))
-            continue;
-        TPasta *pasta = FArvore->GetPasta(i);
+    ParaCadaReceitaIndireta([&](TPasta *pasta, const QString &instituicao) {
         const TMoeda i1 = ObtemValorDaConta(pasta, Coluna, Conta);
         const TMoeda i2 = ObtemValorDaConta(pasta, Coluna, ContaB);
         int condicao = 0;
@@ -670,12 +670,12 @@ void TControleCriticas::VerificaDuplicidadeReceitaIndireta(TCritica &Critica, co
             condicao = 2;
             conta = ContaB;
         } else {
-            continue;
+            return true;
         }
         if (Critica.NumeroCondicao == condicao && CriticaHabilitada(Critica))
             Falha(Critica, TTarget::Pasta(direta, conta, Coluna), {CodigoFormatado(conta), instituicao});
-        return;
-    }
+        return false;
+    });
 }
 
 void TControleCriticas::VerificaDespesaPorHabitante(TCritica &Critica, const QString &Coluna, int Numero)

@@ -139,6 +139,12 @@ public:
     TTarget AlvoDadosGerais(TCampoDadosGerais Campo, int Responsavel = -1) const;
     // Entry folders ("E") of group 3 of a side, in tree order.
     bool EhPastaEntradaGrupo3(int indice, const QString &despRece) const;
+    // The node after the direct part of the tree: the indirect-administration
+    // node, or the end of the tree without one.
+    int FimParteDireta() const;
+    // Each revenue entry folder of group 3 of the indirect part, with the name
+    // of the institution it belongs to, until `f` answers false.
+    void ParaCadaReceitaIndireta(const std::function<bool(TPasta *, const QString &)> &f) const;
     TPasta *PrimeiraPastaEntradaFolha(const QString &despRece) const;
     // An account code through the display mask of entry folders.
     static QString CodigoFormatado(const QString &conta);

@@ -175,7 +175,7 @@ void Critica381(TControleCriticas &c, TCritica &critica)
     const TArvore *arvore = c.Arvore();
     if (c.Cod_UF() != 53 || !arvore || !c.CriticaHabilitada(critica))
         return;
-    const int fim = arvore->No_Adm_Indireta > 0 ? arvore->No_Adm_Indireta : arvore->Count();
+    const int fim = c.FimParteDireta();
     for (int i = 1; i < fim; ++i) {
         const TPasta *p = arvore->GetPasta(i);
         if (p && p->Idn_Tipo_Past() == QLatin1String("E") && p->Idn_Desp_Rece == QLatin1String("D")
@@ -205,7 +205,7 @@ void Critica400(TControleCriticas &c, TCritica &critica)
         return;
     // The whole direct part: R from the last revenue entry folder of group 3,
     // E summed over every leaf expense folder "99".
-    const int fim = arvore->No_Adm_Indireta > 0 ? arvore->No_Adm_Indireta : arvore->Count();
+    const int fim = c.FimParteDireta();
     TPasta *despesa = nullptr;
     TMoeda r, e;
     for (int i = 1; i < fim; ++i) {
