@@ -1,6 +1,7 @@
 #include "app/Orvak_Base.h"
 
 #include "app/DadosEscolasCenso.h"
+#include "app/ModoOcupado.h"
 #include "app/SelecaoAcao.h"
 #include "app/Sobre.h"
 #include "common/Excecoes.h"
@@ -24,6 +25,7 @@
 #include "files/ui/frmSelecaoArquivos.h"
 #include "files/ImportacaoMatrizSaldos.h"
 #include "files/VersaoMetadados.h"
+#include "model/Consolidacao.h"
 #include "model/cArvore.h"
 #include "model/cMetadadosPastaCDS.h"
 #include "model/cModeloArvore.h"
@@ -188,32 +190,6 @@ private:
     TControleArquivoDeclaracao FControle;
 };
 }  // namespace
-
-// Busy mode: the window disabled with a status window, left on every way out.
-class TfrmOrvak_Base::TModoOcupado {
-public:
-    TModoOcupado(TfrmOrvak_Base &janela, const QString &texto) : FJanela(janela)
-    {
-        FJanela.setEnabled(false);
-        FJanela.FEstado = TEstadoSistema::esOcupado;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        FStatus = std::make_unique<TfrmStatus>(&janela);
-        FStatus->Debug = janela.FConfiguracao->Debug;
-        FStatus->SetStatus(texto);
-    }
-    ~TModoOcupado()
-    {
-        FJanela.setEnabled(true);
-        FJanela.FEstado = TEstadoSistema::esDisponivel;
-        Protege([this] { FJanela.HabilitaAcoes(); });
-        FStatus.reset();
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    TfrmOrvak_Base &FJanela;
-    std::unique_ptr<TfrmStatus> FStatus;
-};
 
 TfrmOrvak_Base::TfrmOrvak_Base(std::unique_ptr<TConfiguracaoSistema> Configuracao, QWidget *parent)
     : QMainWindow(parent), FConfiguracao(std::move(Configuracao))
@@ -391,14 +367,26 @@ void TfrmOrvak_Base::CriaAcoes()
                                    *FConfiguracao->AnoPeriodo);
         AtualizaPagina();
     }, true);
-    for (const char *nome : {"actIncorporarDados", "actVerificarDados", "actTransmitirDados", "actDemonstrativoFundeb",
-                             "actRREO", "actIndicadores", "actQuadroResumoDespesas", "actQuadroConsolidadoReceitas",
-                             "actQuadroConsolidadoDespesas", "actQuadroConsolidadoFUNDEB", "actPlanilhaSelecionada",
-                             "actDemonstrativoFuncaoEducacao", "actMatriculas", "actControleRestosPagar",
-                             "actCriticasRemuneracao", "actPreencheDadosTeste",
-                             "actPreenchePlanilhaSelecionadaRandomicamente", "actLimpaPlanilhaSelecionada",
-                             "actMostraPastasConsolidadas"})
-        Liga(QLatin1String(nome), [this] { NaoDisponivel(); }, true);
+    Liga(QStringLiteral("actVerificarDados"), [this] { actVerificarDadosExecute(); }, true);
+    Liga(QStringLiteral("actTransmitirDados"), [this] { actTransmitirDadosExecute(); }, true);
+    Liga(QStringLiteral("actCriticasRemuneracao"), [this] { actCriticasRemuneracaoExecute(); }, true);
+    Liga(QStringLiteral("actDemonstrativoFundeb"), [this] { actDemonstrativoFundebExecute(); }, true);
+    Liga(QStringLiteral("actRREO"), [this] { actRREOExecute(); }, true);
+    Liga(QStringLiteral("actIndicadores"), [this] { actIndicadoresExecute(); }, true);
+    Liga(QStringLiteral("actQuadroResumoDespesas"), [this] { actQuadroResumoDespesasExecute(); }, true);
+    Liga(QStringLiteral("actQuadroConsolidadoReceitas"), [this] { actQuadroConsolidadoReceitasExecute(); }, true);
+    Liga(QStringLiteral("actQuadroConsolidadoDespesas"), [this] { actQuadroConsolidadoDespesasExecute(); }, true);
+    Liga(QStringLiteral("actQuadroConsolidadoFUNDEB"), [this] { actQuadroConsolidadoFUNDEBExecute(); }, true);
+    Liga(QStringLiteral("actPlanilhaSelecionada"), [this] { actPlanilhaSelecionadaExecute(); }, true);
+    Liga(QStringLiteral("actDemonstrativoFuncaoEducacao"), [this] { actDemonstrativoFuncaoEducacaoExecute(); }, true);
+    Liga(QStringLiteral("actMatriculas"), [this] { actMatriculasExecute(); }, true);
+    Liga(QStringLiteral("actIncorporarDados"), [this] { actIncorporarDadosExecute(); }, true);
+    Liga(QStringLiteral("actControleRestosPagar"), [this] { actControleRestosPagarExecute(); }, true);
+    Liga(QStringLiteral("actPreencheDadosTeste"), [this] { actPreencheDadosTesteExecute(); }, true);
+    Liga(QStringLiteral("actPreenchePlanilhaSelecionadaRandomicamente"),
+         [this] { actPreenchePlanilhaSelecionadaRandomicamenteExecute(); }, true);
+    Liga(QStringLiteral("actLimpaPlanilhaSelecionada"), [this] { actLimpaPlanilhaSelecionadaExecute(); }, true);
+    Liga(QStringLiteral("actMostraPastasConsolidadas"), [this] { actMostraPastasConsolidadasExecute(); }, true);
 }
 
 void TfrmOrvak_Base::CriaMenus()
@@ -688,6 +676,8 @@ void TfrmOrvak_Base::ConfiguraSistema()
     FMetadadosPasta = std::move(metadados);
     FArvore = std::move(arvore);
     FControleLeituraCriticas = std::move(leitura);
+    if (const QString aviso = ConfereUnicidadePastasConsolidadas(*FArvore); !aviso.isEmpty())
+        RegistraLog(aviso);
     LeVersoes();
 
     // 7-9. The tree and its view.

@@ -39,6 +39,7 @@ class TfrmStatus;
 class TfrmTelaItensArvore;
 class QTextEdit;
 struct TValorIndicadores;
+struct TTarget;
 
 enum class TEstadoSistema { esDisponivel, esOcupado };
 
@@ -150,6 +151,17 @@ public:
 
     static const QString LinhaInicioExecucao;
 
+    // --- Verification and transmission (Orvak_Verificacao.cpp)
+    // Rebuilds the consolidated folders and hands them to the computed values.
+    void ConsolidaPastas();
+    bool VerificaDados();
+    bool ConfereTotais();
+    bool PreparaArquivoTransmissao(QString &Arquivo);
+    QString GeraPDFRelatorio(const QString &Tipo);
+    // "DE" in the year's last period, else "DL".
+    QString ColunaFase() const;
+    void FocaAlvoCritica(const TTarget &Target);
+
 protected:
     virtual std::unique_ptr<TControleCriticas> CriaControleCriticas() = 0;
     virtual std::unique_ptr<TValoresCalculados> CriaValoresCalculados() = 0;
@@ -198,6 +210,31 @@ private:
     void actListaEscolasCensoExecute();
     void AlternaDicasPreenchimento(bool habilita);
     void AlternaColunaDescricao(bool habilita);
+
+    // --- Verification and transmission (Orvak_Verificacao.cpp)
+    void actVerificarDadosExecute();
+    void actTransmitirDadosExecute();
+    void actCriticasRemuneracaoExecute();
+
+    // --- Reports (Orvak_Relatorios.cpp)
+    void actDemonstrativoFundebExecute();
+    void actRREOExecute();
+    void actIndicadoresExecute();
+    void actQuadroResumoDespesasExecute();
+    void actQuadroConsolidadoReceitasExecute();
+    void actQuadroConsolidadoDespesasExecute();
+    void actQuadroConsolidadoFUNDEBExecute();
+    void actPlanilhaSelecionadaExecute();
+    void actDemonstrativoFuncaoEducacaoExecute();
+    void actMatriculasExecute();
+
+    // --- Fills, merge, unpaid commitments and debug (Orvak_Preenchimentos.cpp)
+    void actIncorporarDadosExecute();
+    void actControleRestosPagarExecute();
+    void actPreencheDadosTesteExecute();
+    void actPreenchePlanilhaSelecionadaRandomicamenteExecute();
+    void actLimpaPlanilhaSelecionadaExecute();
+    void actMostraPastasConsolidadasExecute();
 
     std::unique_ptr<TConfiguracaoSistema> FConfiguracao;
     TEstadoSistema FEstado = TEstadoSistema::esDisponivel;

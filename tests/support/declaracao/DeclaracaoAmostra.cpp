@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "computed/Valores_Calculados_Mun.h"
+#include "model/Consolidacao.h"
 #include "model/DadosDeclaracao.h"
 #include "model/cInstituicao.h"
 #include "model/cPasta.h"
@@ -520,44 +521,7 @@ void TDeclaracaoAmostra::PreencheTabelas(TPasta &Pasta)
     }
 }
 
-void TDeclaracaoAmostra::Consolida()
-{
-    TPasta *receita = nullptr, *despesa = nullptr;
-    for (int i = Arvore.Count() - 1; i > 0 && !(receita && despesa); --i)
-        if (TPasta *p = Arvore.GetPasta(i); p && EhTipo(*p, "C"))
-            (p->Idn_Desp_Rece == QLatin1String("R") ? receita : despesa) = p;
-    for (TPasta *alvo : {receita, despesa})
-        if (alvo) {
-            alvo->CarregaListasPlanilha();
-            alvo->LimpaPlanilha();
-        }
-    for (int i = 0; i < Arvore.Count(); ++i) {
-        TPasta *folha = Arvore.GetPasta(i);
-        if (!folha || !EhTipo(*folha, "E") || Arvore.TemFilho(i) ||
-            (folha->Idn_Desp_Rece == QLatin1String("D") && folha->Idn_Clas() == QLatin1String("O")))
-            continue;
-        TPasta *alvo = folha->Idn_Desp_Rece == QLatin1String("R") ? receita : despesa;
-        if (!alvo)
-            continue;
-        for (int c = 0; c < folha->Colunas.Count(); ++c) {
-            const int ca = alvo->Colunas.GetIndexOfCodColu(folha->Colunas.GetColuna(c)->Cod_Colu);
-            if (ca < 0)
-                continue;
-            for (int k = 0; k < folha->Itens.Count(); ++k) {
-                const int ka = alvo->Itens.GetIndexOfCodExib(folha->Itens.GetItem(k)->Cod_Exib());
-                if (ka >= 0)
-                    alvo->SetItemValue(ca, ka, FormataValor(alvo->GetItemValue(ca, ka) + folha->GetItemValue(c, k)),
-                                       false);
-            }
-            for (int a = 0; a < folha->Acumuladores.Count(); ++a) {
-                const int aa = alvo->Acumuladores.GetIndexOfCodAcum(folha->Acumuladores.GetAcumulador(a)->Cod_Acum);
-                if (aa >= 0)
-                    alvo->SetAcumuladorValue(
-                        ca, aa, FormataValor(alvo->GetAcumuladorValue(ca, aa) + folha->GetAcumuladorValue(c, a)));
-            }
-        }
-    }
-}
+void TDeclaracaoAmostra::Consolida() { ConsolidaPastas(Arvore); }
 
 void TDeclaracaoAmostra::PreencheDadosDeclaracao(TDadosDeclaracao &Dados) const
 {
