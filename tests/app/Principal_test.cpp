@@ -1,4 +1,5 @@
 #include "app/Principal.h"
+#include "support/JanelaTeste.h"
 #include "model/ui/frmDadosGerais.h"
 #include "model/ui/frmDemonstrativoFuncaoEducacao.h"
 #include "app/DadosEscolasCenso.h"
@@ -31,87 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-class TAmbienteJanela : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "orvak_app_tests";
-        static char *argv[] = {nome, nullptr};
-        FAplicacao = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete FAplicacao;
-        FAplicacao = nullptr;
-    }
-
-private:
-    QApplication *FAplicacao = nullptr;
-};
-[[maybe_unused]] const ::testing::Environment *const Registro = ::testing::AddGlobalTestEnvironment(new TAmbienteJanela);
-
-void Grava(const QString &arquivo, const QByteArray &conteudo)
-{
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
-
-QByteArray Cabecalho(const QString &uf, const QString &muni, int codMuni, int ano, int periodo, const QString &texto)
-{
-    return QStringLiteral("<?xml version=\"1.0\"?><Declaracao><Configuracao><Nom_UF>%1</Nom_UF><Num_Ano>%4</Num_Ano>"
-                          "<Num_Peri>%5</Num_Peri><Periodo>%6</Periodo><Nom_Muni>%2</Nom_Muni><Cod_Muni>%3</Cod_Muni>"
-                          "</Configuracao><Dados_Gerais><Tipo_Declaracao>1</Tipo_Declaracao></Dados_Gerais></Declaracao>")
-        .arg(uf, muni)
-        .arg(codMuni)
-        .arg(ano)
-        .arg(periodo)
-        .arg(texto)
-        .toUtf8();
-}
-
-// The main window over the store beside the program, the declarations in a
-// temporary folder, questions answered by a script.
-class JanelaPrincipal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DefineDiretorioPrograma(QStringLiteral(ORVAK_PROGRAM_DIR "/"), FDados.path() + u'/');
-        Janela = std::make_unique<TfrmOrvak>();
-        Janela->PastaArquivos = FDados.path() + u'/';
-        Janela->MostraAvisos = false;
-        Janela->VerificaVersao = [] {};
-        // The statement's notice would wait for a click.
-        Janela->frmDemonstrativoFuncaoEducacao()->MensagemAviso().Ativa = false;
-        DeclaracaoIndisponibilidade = false;
-    }
-    void TearDown() override
-    {
-        Janela.reset();
-        DefineDiretorioPrograma({});
-        DeclaracaoIndisponibilidade = false;
-    }
-    void Nova(TTipoDeclaracao tipo = TTipoDeclaracao::tdDeclaracaoDados)
-    {
-        Janela->ConfiguraSistema();
-        Janela->ExecutaNovaDeclaracao = [tipo](TEscolhaNovaDeclaracao &e) {
-            e.Tipo = tipo;
-            e.Cod_UF = 35;
-            e.Cod_Muni = 350760;
-            return true;
-        };
-        Janela->CriaNovaDeclaracao();
-    }
-
-    QTemporaryDir FDados;
-    TInteracaoGravada Interacao;
-    TInteracaoInstalada Instalada{Interacao};
-    std::unique_ptr<TfrmOrvak> Janela;
-};
-
 const QStringList Dependentes{"actVerificarDados",      "actTransmitirDados",         "actIncorporarDados",
                               "actExportarDadosArquivoCSV", "actImportarDadosArquivoCSV", "actDemonstrativoFundeb",
                               "actRREO",                "actIndicadores",              "actQuadroResumoDespesas",
