@@ -25,6 +25,7 @@ class TControleMetadados;
 class TMetadadosPastaCDS;
 class TModeloArvore;
 class TPasta;
+class TPreenchimentoComplementares;
 class TValoresCalculados;
 class TdtmClassesCDS;
 class TdtmGeral;
@@ -229,6 +230,9 @@ private:
     void actMatriculasExecute();
 
     // --- Fills, merge, unpaid commitments and debug (Orvak_Preenchimentos.cpp)
+    // Runs derived-value fills over the open declaration, the entity's
+    // reference row looked up once; nothing without a declaration.
+    void ExecutaPreenchimentos(const std::function<void(TPreenchimentoComplementares &)> &Passos);
     void actIncorporarDadosExecute();
     void actControleRestosPagarExecute();
     void actPreencheDadosTesteExecute();
