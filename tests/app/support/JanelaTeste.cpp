@@ -1,34 +1,15 @@
 #include "JanelaTeste.h"
 
+#include "support/AmbienteJanelas.h"
+
 #include "common/Log.h"
 #include "common/Utils.h"
 #include "model/ui/frmDemonstrativoFuncaoEducacao.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace {
-class TAmbienteJanela : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "orvak_app_tests";
-        static char *argv[] = {nome, nullptr};
-        FAplicacao = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete FAplicacao;
-        FAplicacao = nullptr;
-    }
-
-private:
-    QApplication *FAplicacao = nullptr;
-};
-[[maybe_unused]] const ::testing::Environment *const Registro = ::testing::AddGlobalTestEnvironment(new TAmbienteJanela);
+[[maybe_unused]] const ::testing::Environment *const Registro = RegistraAmbienteJanelas("orvak_app_tests");
 }  // namespace
 
 void Grava(const QString &arquivo, const QByteArray &conteudo)

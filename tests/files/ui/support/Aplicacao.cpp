@@ -1,31 +1,5 @@
-#include "common/Interacao.h"
-
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "support/AmbienteJanelas.h"
 
 namespace {
-// One application object for every widget test of the folder.
-class TAmbienteJanelas : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "orvak_files_ui_tests";
-        static char *argv[] = {nome, nullptr};
-        FAplicacao = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete FAplicacao;
-        FAplicacao = nullptr;
-    }
-
-private:
-    QApplication *FAplicacao = nullptr;
-};
-
-[[maybe_unused]] const ::testing::Environment *const Registro =
-    ::testing::AddGlobalTestEnvironment(new TAmbienteJanelas);
+[[maybe_unused]] const ::testing::Environment *const Registro = RegistraAmbienteJanelas("orvak_files_ui_tests");
 }  // namespace
