@@ -16,6 +16,7 @@
 #include "table/TabelaDados.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
+#include "support/ChecagemArvore.h"
 #include "support/declaracao/ArvoreTeste.h"
 
 #include <QTemporaryDir>
@@ -23,24 +24,6 @@
 #include <map>
 
 namespace {
-
-struct TLoja {
-    TMetadadosPastaMemoria pastas;
-    QTemporaryDir dir;
-    QString regras;
-    TLoja()
-    {
-        pastas.CarregaFontes(ArvoreTeste::PastaFontes());
-        regras = dir.filePath(QStringLiteral("ME_Criticas_Teste.xml"));
-        LeFonteTabela(ArvoreTeste::PastaFontes() + QStringLiteral("/ME_Criticas_Teste.tsv"))->SaveToFile(regras);
-    }
-};
-
-TLoja &Loja()
-{
-    static TLoja loja;
-    return loja;
-}
 
 // Computed values fixed by the test: every (identifier, column) not given reads 0.
 class TValoresFixos : public TValoresCalculados {
@@ -68,38 +51,15 @@ TMoeda M(const char *t)
 QString T(const char *t) { return QString::fromUtf8(t); }
 using S = TCriticaStatus;
 
-struct TChecagens : ::testing::Test {
-    TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
-    TClsControleLeituraCriticas marcas;
-    std::unique_ptr<TControleCriticas_Mun> controle;
-    TDadosDeclaracao dados;
-    TArvore arvore;
-    std::unique_ptr<TValoresFixos> valores;
-    std::unique_ptr<TCentralDados> central;
-
-    void SetUp() override { Prepara(1); }
-    void TearDown() override { DeclaracaoIndisponibilidade = false; }
-    void Prepara(int periodo)
+struct TChecagens : TChecagemArvore {
+    TValoresFixos *fixos = nullptr;
+    std::unique_ptr<TValoresCalculados> CriaValores() override
     {
-        DeclaracaoIndisponibilidade = false;
-        config = TConfiguracaoSistema{2020, periodo, QStringLiteral("B"), QStringLiteral("M")};
-        arvore.ConfiguracaoSistema = &config;
-        arvore.SetMetadados(&Loja().pastas);
-        arvore.Inicializa(2020, periodo, QStringLiteral("M"));
-        arvore.InicializaPastas();
-        arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = 35;
-        arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_Muni = 350760;
-        valores = std::make_unique<TValoresFixos>(&arvore);
-        central = std::make_unique<TCentralDados>(&arvore);
-        controle = std::make_unique<TControleCriticas_Mun>();
-        controle->ConfiguracaoSistema = &config;
-        controle->ControleLeituraCriticas = &marcas;
-        controle->DadosDeclaracao = &dados;
-        controle->CentralDados = central.get();
-        controle->CarregaTestesCriticas(Loja().regras);
-        controle->Execute(&arvore, valores.get());
+        auto v = std::make_unique<TValoresFixos>(&arvore);
+        fixos = v.get();
+        return v;
     }
-    TDadosEnteFederado &Ente() { return *arvore.ConfiguracaoDeclaracao().EnteFederado->Dados; }
+    TValoresFixos *Valores() { return fixos; }
     TMatriculasNivel &Matriculas() { return Ente().Matriculas; }
     void Suprime(int crit, int cond)
     {
@@ -239,34 +199,34 @@ TEST_F(TChecagens, Rules501To507ExpensePerPupil)
     Referencia(501, 2, "1");
     const QString dl = QStringLiteral("DL");  // not the year's last period
     // No enrolments and positive expense: both conditions pass.
-    valores->Poe(269, dl, M("5000"));
+    Valores()->Poe(269, dl, M("5000"));
     EXPECT_EQ(Avalia(501, 1).Status, S::csOk);
     EXPECT_EQ(Avalia(501, 2).Status, S::csOk);
     Matriculas().Num_Matr_361 = 3;
-    valores->Poe(269, dl, M("899.99"));
+    Valores()->Poe(269, dl, M("899.99"));
     TCritica c = Avalia(501, 1);
     EXPECT_EQ(c.Status, S::csAviso) << "below 3 x 300";
     EXPECT_EQ(c.Texto, T("A despesa com ensino fundamental é menor que a esperada para os 3 alunos matriculados."));
     EXPECT_FALSE(c.Clicavel);
     EXPECT_EQ(c.TargetFocus.TargetType, TTargetType::ttNenhum);
-    valores->Poe(269, dl, M("900"));
+    Valores()->Poe(269, dl, M("900"));
     EXPECT_EQ(Avalia(501, 1).Status, S::csOk);
     // Per pupil, exactly: 3.0001 / 3 rounds to 1.0000 but is above 1.
-    valores->Poe(269, dl, M("3.0001"));
+    Valores()->Poe(269, dl, M("3.0001"));
     EXPECT_EQ(Avalia(501, 2).Status, S::csAviso);
-    valores->Poe(269, dl, M("3"));
+    Valores()->Poe(269, dl, M("3"));
     EXPECT_EQ(Avalia(501, 2).Status, S::csOk);
     // A row of another period: ok, no message.
-    valores->Poe(269, dl, M("0"));
+    Valores()->Poe(269, dl, M("0"));
     c = Avalia(501, 1, 2);
     EXPECT_EQ(c.Status, S::csOk);
     EXPECT_TRUE(c.Texto.isEmpty());
     // The period's own row gives the reference (period 2: 600 a pupil).
     Prepara(2);
     Matriculas().Num_Matr_361 = 1;
-    valores->Poe(269, dl, M("599"));
+    Valores()->Poe(269, dl, M("599"));
     EXPECT_EQ(Avalia(501, 1).Status, S::csAviso);
-    valores->Poe(269, dl, M("600"));
+    Valores()->Poe(269, dl, M("600"));
     EXPECT_EQ(Avalia(501, 1).Status, S::csOk);
 }
 
@@ -288,7 +248,7 @@ TEST_F(TChecagens, Rules501To507EveryLevel)
         Referencia(k.regra, k.total, "100");
         Referencia(k.regra, k.porAluno, "150");
         const auto avalia = [&](int cond, const char *despesa) {
-            valores->Poe(k.id, dl, M(despesa));
+            Valores()->Poe(k.id, dl, M(despesa));
             return Avalia(k.regra, cond);
         };
         const TCritica baixa = avalia(k.total, "199.99");
@@ -297,7 +257,7 @@ TEST_F(TChecagens, Rules501To507EveryLevel)
         EXPECT_EQ(avalia(k.total, "200").Status, S::csOk) << k.regra;
         EXPECT_EQ(avalia(k.porAluno, "300.01").Status, S::csAviso) << k.regra << "." << k.porAluno;
         EXPECT_EQ(avalia(k.porAluno, "300").Status, S::csOk) << k.regra;
-        valores->Poe(k.id, dl, M("0"));
+        Valores()->Poe(k.id, dl, M("0"));
     }
 }
 
@@ -383,8 +343,8 @@ TEST_F(TChecagens, Rule505SplitsDayCareAndPreSchool)
     const QString dl = QStringLiteral("DL");
     Matriculas().Num_Matr_365_1 = 10;  // day care
     Matriculas().Num_Matr_365_2 = 1;   // pre-school
-    valores->Poe(267, dl, M("100000"));  // day care expense, high
-    valores->Poe(268, dl, M("100"));     // pre-school expense, low
+    Valores()->Poe(267, dl, M("100000"));  // day care expense, high
+    Valores()->Poe(268, dl, M("100"));     // pre-school expense, low
     EXPECT_EQ(Avalia(505, 1).Status, S::csOk) << "day care total";
     TCritica c = Avalia(505, 2);
     EXPECT_EQ(c.Status, S::csAviso) << "pre-school below 1 x 300";
@@ -569,7 +529,7 @@ TEST_F(TChecagens, Rule640IndicatorRanges)
         int falha;  // the condition that fails, 0 for none
     } casos[] = {{"36.0001", 1}, {"36", 0}, {"25", 0}, {"24.9999", 3}, {"0", 0}, {"-0.0001", 2}, {"30", 0}};
     for (const Caso &k : casos) {
-        valores->Poe(216, QStringLiteral("DE"), M(k.indicador));
+        Valores()->Poe(216, QStringLiteral("DE"), M(k.indicador));
         for (int cond : {1, 2, 3}) {
             const TCritica c = Avalia(640, cond);
             EXPECT_EQ(c.Falhou(), cond == k.falha) << k.indicador << " cond " << cond;
@@ -594,11 +554,11 @@ TEST_F(TChecagens, Rules650To654Indicators)
     };
     for (const Caso &k : casos) {
         Margem(k.regra, k.cond, k.margem);
-        valores->Poe(k.id, dl, M(k.indicador));
+        Valores()->Poe(k.id, dl, M(k.indicador));
         const TCritica c = Avalia(k.regra, k.cond);
         EXPECT_EQ(c.Falhou(), k.falha) << k.regra << "." << k.cond << " " << k.indicador;
         EXPECT_EQ(c.TargetFocus.TargetType, TTargetType::ttNenhum);
-        valores->Poe(k.id, dl, M("0"));
+        Valores()->Poe(k.id, dl, M("0"));
     }
 }
 
@@ -610,11 +570,11 @@ TEST_F(TChecagens, Rule710AdjustmentsAgainstTheConciliatedBalance)
         const QString coluna = QString::fromLatin1(linhas[cond - 1][0]);
         Margem(710, cond, "1");
         Item(linhas[cond - 1][1], "10");
-        valores->Poe(187, coluna, M("9.99"));
+        Valores()->Poe(187, coluna, M("9.99"));
         const TCritica c = Avalia(710, cond);
         EXPECT_EQ(c.Status, S::csAviso) << cond;
         EXPECT_EQ(c.TargetFocus.Item, QString::fromLatin1(linhas[cond - 1][1]));
-        valores->Poe(187, coluna, M("10"));
+        Valores()->Poe(187, coluna, M("10"));
         EXPECT_EQ(Avalia(710, cond).Status, S::csOk) << cond;
         Item(linhas[cond - 1][1], "0");
     }
@@ -685,13 +645,13 @@ TEST_F(TChecagens, Rule638LevelsUnderTheLevelFolders)
 TEST_F(TChecagens, Rule648FundebExpenseAgainstItsReceipts)
 {
     const QString rr = QStringLiteral("RR");
-    valores->Poe(98, rr, M("600"));
-    valores->Poe(99, rr, M("300"));
-    valores->Poe(100, rr, M("50"));
+    Valores()->Poe(98, rr, M("600"));
+    Valores()->Poe(99, rr, M("300"));
+    Valores()->Poe(100, rr, M("50"));
     Item("3", "50");
-    valores->Poe(118, QStringLiteral("DE"), M("1000"));
+    Valores()->Poe(118, QStringLiteral("DE"), M("1000"));
     EXPECT_EQ(Avalia(648, 1).Status, S::csOk) << "expense equal to the receipts";
-    valores->Poe(118, QStringLiteral("DE"), M("1000.01"));
+    Valores()->Poe(118, QStringLiteral("DE"), M("1000.01"));
     EXPECT_EQ(Avalia(648, 1).Status, S::csAviso);
 }
 
@@ -769,36 +729,36 @@ TEST_F(TChecagens, Rule750FederalComplementation)
     Item("1", "10");
     EXPECT_EQ(Avalia(750, 4).Status, S::csOk);
     EXPECT_EQ(Avalia(750, 3).Status, S::csAviso);
-    valores->Poe(99, QStringLiteral("RR"), M("8.99"));
+    Valores()->Poe(99, QStringLiteral("RR"), M("8.99"));
     EXPECT_EQ(Avalia(750, 2).Status, S::csAviso) << "above the received 8.99 + 1.00";
-    valores->Poe(99, QStringLiteral("RR"), M("9"));
+    Valores()->Poe(99, QStringLiteral("RR"), M("9"));
     EXPECT_EQ(Avalia(750, 2).Status, S::csOk);
 }
 
 TEST_F(TChecagens, Rule760RunsItsStagesUnderOneKey)
 {
-    valores->Poe(136, QString(), M("10"));
-    valores->Poe(135, QString(), M("5"));
+    Valores()->Poe(136, QString(), M("10"));
+    Valores()->Poe(135, QString(), M("5"));
     TCritica c = Avalia(760, 1);
     EXPECT_EQ(c.Status, S::csAviso);
     EXPECT_EQ(c.NumeroCondicao, 1);
     EXPECT_EQ(c.Texto, T("As despesas custeadas com o saldo do FUNDEB de 2019 são maiores que os recursos de 2019 não utilizados."));
     EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("6"));
     // Stage 1 passes; stage 2 fails: the finding ends as condition 2.
-    valores->Poe(135, QString(), M("10"));
-    valores->Poe(175, QStringLiteral("DE"), M("100"));
-    valores->Poe(126, QString(), M("99"));
+    Valores()->Poe(135, QString(), M("10"));
+    Valores()->Poe(175, QStringLiteral("DE"), M("100"));
+    Valores()->Poe(126, QString(), M("99"));
     for (int cond : {1, 2, 3}) {
         c = Avalia(760, cond);
         EXPECT_EQ(c.Status, S::csAviso) << cond;
         EXPECT_EQ(c.NumeroCondicao, 2) << cond;
         EXPECT_EQ(c.TargetFocus.Item, QStringLiteral("8"));
     }
-    valores->Poe(126, QString(), M("101"));
+    Valores()->Poe(126, QString(), M("101"));
     c = Avalia(760, 1);
     EXPECT_EQ(c.NumeroCondicao, 3);
     EXPECT_EQ(c.Status, S::csAviso);
-    valores->Poe(126, QString(), M("100"));
+    Valores()->Poe(126, QString(), M("100"));
     c = Avalia(760, 1);
     EXPECT_EQ(c.NumeroCondicao, 3);
     EXPECT_EQ(c.Status, S::csOk);

@@ -10,6 +10,7 @@
 #include "table/TabelaDados.h"
 #include "validation/UClsControleLeituraCriticas.h"
 
+#include "support/ChecagemArvore.h"
 #include "support/declaracao/ArvoreTeste.h"
 
 #include <QTemporaryDir>
@@ -17,53 +18,9 @@
 
 namespace {
 
-// The sample store's folders and rule table, read once.
-struct TLojaAmostra {
-    TMetadadosPastaMemoria pastas;
-    QTemporaryDir dir;
-    QString regras;
-    TLojaAmostra()
-    {
-        pastas.CarregaFontes(ArvoreTeste::PastaFontes());
-        regras = dir.filePath(QStringLiteral("ME_Criticas_Teste.xml"));
-        LeFonteTabela(ArvoreTeste::PastaFontes() + QStringLiteral("/ME_Criticas_Teste.tsv"))->SaveToFile(regras);
-    }
-};
-
-TLojaAmostra &Amostra()
-{
-    static TLojaAmostra loja;
-    return loja;
-}
-
 // The sample declaration's tree, the checks of the municipal controller and
-// the entry frames' data.
-struct TVerificacoes : ::testing::Test {
-    TConfiguracaoSistema config{2020, 1, QStringLiteral("B"), QStringLiteral("M")};
-    TClsControleLeituraCriticas marcas;
-    std::unique_ptr<TControleCriticas_Mun> controle;
-    TDadosDeclaracao dados;
-    TArvore arvore;
-
-    void SetUp() override { Prepara(1); }
-    void TearDown() override { DeclaracaoIndisponibilidade = false; }
-    void Prepara(int periodo)
-    {
-        DeclaracaoIndisponibilidade = false;
-        config = TConfiguracaoSistema{2020, periodo, QStringLiteral("B"), QStringLiteral("M")};
-        arvore.ConfiguracaoSistema = &config;
-        arvore.SetMetadados(&Amostra().pastas);
-        arvore.Inicializa(2020, periodo, QStringLiteral("M"));
-        arvore.InicializaPastas();
-        arvore.ConfiguracaoDeclaracao().EnteFederado->Cod_UF = 35;
-        controle = std::make_unique<TControleCriticas_Mun>();
-        controle->ConfiguracaoSistema = &config;
-        controle->ControleLeituraCriticas = &marcas;
-        controle->DadosDeclaracao = &dados;
-        controle->CarregaTestesCriticas(Amostra().regras);
-        controle->Execute(&arvore, nullptr);  // binds the tree; findings are made below
-    }
-    TDadosEnteFederado &Ente() { return *arvore.ConfiguracaoDeclaracao().EnteFederado->Dados; }
+// the entry frames' data, without computed values.
+struct TVerificacoes : TChecagemArvore {
     void Margem(int crit, int cond, const char *m)
     {
         TCriticaTeste *t = controle->ListaTestesCriticas().GetTeste(crit, cond);
