@@ -184,6 +184,10 @@ public:
     {
         FControle.SalvaArquivo(Arquivo, Indicadores);
     }
+    void IncorporarDados(const QString &Arquivo, const TTipoPastas &Selecao) override
+    {
+        FControle.IncorporarDados(Arquivo, Selecao);
+    }
 
 private:
     TReferenciaGeral FReferencia;
@@ -387,6 +391,7 @@ void TfrmOrvak_Base::CriaAcoes()
          [this] { actPreenchePlanilhaSelecionadaRandomicamenteExecute(); }, true);
     Liga(QStringLiteral("actLimpaPlanilhaSelecionada"), [this] { actLimpaPlanilhaSelecionadaExecute(); }, true);
     Liga(QStringLiteral("actMostraPastasConsolidadas"), [this] { actMostraPastasConsolidadasExecute(); }, true);
+    Liga(QStringLiteral("actImportarDadosTelim"), [this] { actImportarDadosTelimExecute(); }, true);
 }
 
 void TfrmOrvak_Base::CriaMenus()
@@ -952,6 +957,8 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
                 ente.Dados->SenhaHomolog = FdtmGeral->SenhaHomolog();
                 ente.Dados->ReciboAnterior = FdtmGeral->ObtemReciboAnterior(ente.Cod_UF, ente.Cod_Muni);
             }
+            if (resultado && !DeclaracaoIndisponibilidade)
+                PreencheComplementaresAbertura();
             ConfiguraTitulos();
             FArvore->SetDataChanged(false);
         }
@@ -1025,6 +1032,8 @@ void TfrmOrvak_Base::CriaNovaDeclaracao()
             FArvore->ArquivoAnterior = false;
         }
     }
+    if (!DeclaracaoIndisponibilidade)
+        PreencheNovaDeclaracao();
     ConfiguraTitulos();
     FArvore->SetDataChanged(true);
 }
@@ -1044,8 +1053,11 @@ void TfrmOrvak_Base::SalvaArquivo(const QString &MsgExecucaoAcao, const QString 
         throw EErro(AcaoNaoDisponivel);
     {
         TModoOcupado ocupado(*this, MsgExecucaoAcao);
-        if (!DeclaracaoIndisponibilidade)
+        if (!DeclaracaoIndisponibilidade) {
+            ConsolidaPastas();
+            PreencheDerivados();
             FDados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(*FArvore);
+        }
         bool ok = false;
         const int codMuni = FDados.DadosGerais.Municipio().Chave.toInt(&ok);
         if (!ok)
@@ -1420,19 +1432,24 @@ void TfrmOrvak_Base::actExportarDadosArquivoCSVExecute()
 
 void TfrmOrvak_Base::actImportarDadosArquivoCSVExecute()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(
-        this, QString(), FDirArquivosXML, QStringLiteral("Arquivo para importação (*.csv);;Todos os arquivos (*)"));
+    const QString arquivo =
+        EscolheArquivoAbrir(QStringLiteral("Arquivo para importação (*.csv);;Todos os arquivos (*)"), FDirArquivosXML);
     if (arquivo.isEmpty())
         return;
     bool apenas = false;
-    if (!SelecionaSubArvore(this, QStringLiteral("Importar arquivo CSV..."), apenas))
+    const QString titulo = QStringLiteral("Importar arquivo CSV...");
+    if (!(EscolheSubArvore ? EscolheSubArvore(titulo, apenas) : SelecionaSubArvore(this, titulo, apenas)))
         return;
     TNodo *nodo = NodoSelecionado();
     const int inicio = apenas && nodo ? FArvore->GetIndexOfNodo(nodo) : 0;
-    ImportaArquivoCSV(*FArvore, std::max(inicio, 0), arquivo, FDados.Instituicoes, InstanciaCentralDados(),
-                      *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
+    const int importados =
+        ImportaArquivoCSV(*FArvore, std::max(inicio, 0), arquivo, FDados.Instituicoes, InstanciaCentralDados(),
+                          *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
     if (FModelo)
         FModelo->Reconstroi();
+    // The fills of a new declaration follow only an import that changed something.
+    if (importados > 0)
+        PreencheNovaDeclaracao();
     HabilitaAcoes();
 }
 
