@@ -1299,7 +1299,11 @@ void TfrmOrvak_Base::NodoMudou(TNodo *nodo)
     switch (nodo->Tipo()) {
     case TTipoNodo::tnAdmIndireta: FfrmAdmIndireta->MostraListaInstituicoes(); break;
     case TTipoNodo::tnInstituicao: FfrmAdmIndireta->MostraInstituicao(dynamic_cast<TInstituicao *>(nodo)); break;
-    case TTipoNodo::tnPasta: MostraPasta(nodo); break;
+    case TTipoNodo::tnPasta:
+        MostraPasta(nodo);
+        if (nodo->Texto() == QLatin1String("Informações Complementares"))
+            PreencheDerivados();
+        break;
     case TTipoNodo::tnDespConsolSubfuncao:
         FDados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(*FArvore);
         FfrmDemonstrativo->MostraMensagemAviso();

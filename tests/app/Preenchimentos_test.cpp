@@ -136,6 +136,11 @@ TEST_F(Preenchimentos, SalvarPreencheOsRestosAPagarDasInformacoesComplementares)
     NovaDe(UFVicosa, Vicosa);
     Digita("421", "2500");
     Digita("15", "720,10");
+    // Selecting the folder refreshes its derived values, as saving does.
+    ASSERT_EQ(Complementar()->Texto(), "Informações Complementares");
+    Janela->SelecionaNodo(Complementar());
+    EXPECT_EQ(Item("431"), Reais("1100000"));
+    Digita("431", "0");
     Salva();
     // 431 = 411 (1,102,500.00) - 421 (2,500.00) without expense;
     // 432 = 412 (2,047,720.10) - 15 (720.10).
