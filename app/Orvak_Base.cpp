@@ -69,6 +69,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 const QString TfrmOrvak_Base::LinhaInicioExecucao =
     QString(26, u'-') + QStringLiteral(" Início da execução do Orvak ") + QString(25, u'-');
@@ -183,6 +184,10 @@ public:
     void SalvaArquivo(const QString &Arquivo, const TValorIndicadores &Indicadores) override
     {
         FControle.SalvaArquivo(Arquivo, Indicadores);
+    }
+    void IncorporarDados(const QString &Arquivo, const TTipoPastas &Selecao) override
+    {
+        FControle.IncorporarDados(Arquivo, Selecao);
     }
 
 private:
@@ -362,9 +367,18 @@ void TfrmOrvak_Base::CriaAcoes()
         }
     });
     Liga(QStringLiteral("actImportarProfissionaisCenso"), [this] {
-        TModoOcupado ocupado(*this, QStringLiteral("Baixando arquivo..."));
+        // Busy mode for the download only: the question comes before it and
+        // the import tells its outcome in boxes a disabled window would disable.
+        std::optional<TModoOcupado> ocupado;
+        int passo = 0;
         ImportarProfissionaisCenso(*InstanciaCentralDados(), *FArvore->ConfiguracaoDeclaracao().EnteFederado,
-                                   *FConfiguracao->AnoPeriodo);
+                                   *FConfiguracao->AnoPeriodo, TConfiguracaoAtualizacao::Le(),
+                                   [&](const QString &texto) {
+                                       ocupado.reset();
+                                       if (passo++ == 0)
+                                           ocupado.emplace(*this, texto);
+                                   });
+        ocupado.reset();
         AtualizaPagina();
     }, true);
     Liga(QStringLiteral("actVerificarDados"), [this] { actVerificarDadosExecute(); }, true);
@@ -387,6 +401,7 @@ void TfrmOrvak_Base::CriaAcoes()
          [this] { actPreenchePlanilhaSelecionadaRandomicamenteExecute(); }, true);
     Liga(QStringLiteral("actLimpaPlanilhaSelecionada"), [this] { actLimpaPlanilhaSelecionadaExecute(); }, true);
     Liga(QStringLiteral("actMostraPastasConsolidadas"), [this] { actMostraPastasConsolidadasExecute(); }, true);
+    Liga(QStringLiteral("actImportarDadosTelim"), [this] { actImportarDadosTelimExecute(); }, true);
 }
 
 void TfrmOrvak_Base::CriaMenus()
@@ -922,13 +937,15 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
     }
     DeclaracaoIndisponibilidade = indisponibilidade;
     bool resultado = false;
+    QString recusa;
     {
         TModoOcupado ocupado(*this, QStringLiteral("Abrindo arquivo..."));
         LimpaFrames();
         if (!CriaArquivoDeclaracao)
             throw EErro(AcaoNaoDisponivel);
         FArquivoDeclaracao = CriaArquivoDeclaracao(*this);
-        if (FArquivoDeclaracao->ArquivoValido(Arquivo, FArvore->ConfiguracaoDeclaracao(), false)) {
+        bool valido = FArquivoDeclaracao->ArquivoValido(Arquivo, FArvore->ConfiguracaoDeclaracao(), false);
+        if (valido) {
             indisponibilidade = DeclaracaoIndisponibilidade;
             FRotuloAnoPeriodo->setText(QStringLiteral("  ") + FConfiguracao->AnoPeriodo->DescricaoAnoPeriodo());
             LigaFormulariosArvore();
@@ -938,23 +955,32 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
             try {
                 resultado = FArquivoDeclaracao->AbreArquivo(Arquivo);
             } catch (const EErro &e) {
-                // A refused file leaves the window without a declaration.
+                // A refused file leaves the window without a declaration; the
+                // message waits for the end of busy mode.
                 RegistraLog(e.Mensagem());
                 FArvore->Limpa();
                 LimpaFrames();
                 FArvore->SetDataChanged(false);
-                MostraMensagemErro(e.Mensagem());
-                return false;
+                recusa = e.Mensagem();
+                valido = false;
             }
+        }
+        if (valido) {
             FDemonstrativoAnterior = FArvore->ConfiguracaoDeclaracao().ConsolidadoAnterior;
             TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
             if (ente.Dados) {
                 ente.Dados->SenhaHomolog = FdtmGeral->SenhaHomolog();
                 ente.Dados->ReciboAnterior = FdtmGeral->ObtemReciboAnterior(ente.Cod_UF, ente.Cod_Muni);
             }
+            if (resultado && !DeclaracaoIndisponibilidade)
+                PreencheComplementaresAbertura();
             ConfiguraTitulos();
             FArvore->SetDataChanged(false);
         }
+    }
+    if (!recusa.isEmpty()) {
+        MostraMensagemErro(recusa);
+        return false;
     }
     return resultado;
 }
@@ -1025,6 +1051,8 @@ void TfrmOrvak_Base::CriaNovaDeclaracao()
             FArvore->ArquivoAnterior = false;
         }
     }
+    if (!DeclaracaoIndisponibilidade)
+        PreencheNovaDeclaracao();
     ConfiguraTitulos();
     FArvore->SetDataChanged(true);
 }
@@ -1044,8 +1072,11 @@ void TfrmOrvak_Base::SalvaArquivo(const QString &MsgExecucaoAcao, const QString 
         throw EErro(AcaoNaoDisponivel);
     {
         TModoOcupado ocupado(*this, MsgExecucaoAcao);
-        if (!DeclaracaoIndisponibilidade)
+        if (!DeclaracaoIndisponibilidade) {
+            ConsolidaPastas();
+            PreencheDerivados();
             FDados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(*FArvore);
+        }
         bool ok = false;
         const int codMuni = FDados.DadosGerais.Municipio().Chave.toInt(&ok);
         if (!ok)
@@ -1268,7 +1299,11 @@ void TfrmOrvak_Base::NodoMudou(TNodo *nodo)
     switch (nodo->Tipo()) {
     case TTipoNodo::tnAdmIndireta: FfrmAdmIndireta->MostraListaInstituicoes(); break;
     case TTipoNodo::tnInstituicao: FfrmAdmIndireta->MostraInstituicao(dynamic_cast<TInstituicao *>(nodo)); break;
-    case TTipoNodo::tnPasta: MostraPasta(nodo); break;
+    case TTipoNodo::tnPasta:
+        MostraPasta(nodo);
+        if (nodo->Texto() == QLatin1String("Informações Complementares"))
+            PreencheDerivados();
+        break;
     case TTipoNodo::tnDespConsolSubfuncao:
         FDados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(*FArvore);
         FfrmDemonstrativo->MostraMensagemAviso();
@@ -1405,12 +1440,15 @@ void TfrmOrvak_Base::actExportarDadosArquivoCSVExecute()
     const TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
     QString nome = ObtemNomeArquivoDeclaracao(ente.Cod_Muni, FConfiguracao->AnoPeriodo->Ano(), FConfiguracao->AnoPeriodo->Periodo());
     nome = QFileInfo(nome).completeBaseName() + QStringLiteral(".csv");
-    // The dialog asks about replacing; the export itself does not ask again.
-    const QString arquivo = QFileDialog::getSaveFileName(this, QString(), FDirArquivosXML + nome,
-                                                         QStringLiteral("Texto separado por vírgula (*.csv)"), nullptr,
-                                                         QFileDialog::DontConfirmOverwrite);
+    // The export asks before replacing a file; the dialog does not.
+    QString arquivo = QFileDialog::getSaveFileName(this, QString(), FDirArquivosXML + nome,
+                                                   QStringLiteral("Texto separado por vírgula (*.csv)"), nullptr,
+                                                   QFileDialog::DontConfirmOverwrite);
     if (arquivo.isEmpty())
         return;
+    // The default extension.
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QStringLiteral(".csv");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TCursor {
         ~TCursor() { QApplication::restoreOverrideCursor(); }
@@ -1420,30 +1458,49 @@ void TfrmOrvak_Base::actExportarDadosArquivoCSVExecute()
 
 void TfrmOrvak_Base::actImportarDadosArquivoCSVExecute()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(
-        this, QString(), FDirArquivosXML, QStringLiteral("Arquivo para importação (*.csv);;Todos os arquivos (*)"));
+    const QString arquivo =
+        EscolheArquivoAbrir(QStringLiteral("Arquivo para importação (*.csv);;Todos os arquivos (*)"), FDirArquivosXML);
     if (arquivo.isEmpty())
         return;
     bool apenas = false;
-    if (!SelecionaSubArvore(this, QStringLiteral("Importar arquivo CSV..."), apenas))
+    const QString titulo = QStringLiteral("Importar arquivo CSV...");
+    if (!(EscolheSubArvore ? EscolheSubArvore(titulo, apenas) : SelecionaSubArvore(this, titulo, apenas)))
         return;
     TNodo *nodo = NodoSelecionado();
     const int inicio = apenas && nodo ? FArvore->GetIndexOfNodo(nodo) : 0;
-    ImportaArquivoCSV(*FArvore, std::max(inicio, 0), arquivo, FDados.Instituicoes, InstanciaCentralDados(),
-                      *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
-    if (FModelo)
-        FModelo->Reconstroi();
+    const int importados =
+        ImportaArquivoCSV(*FArvore, std::max(inicio, 0), arquivo, FDados.Instituicoes, InstanciaCentralDados(),
+                          *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
+    // The fills of a new declaration follow only an import that changed
+    // something; the view, rebuilt for new institutions, keeps the selection.
+    if (importados > 0) {
+        if (FModelo) {
+            FModelo->Reconstroi();
+            SelecionaNodo(nodo);
+        }
+        PreencheNovaDeclaracao();
+    }
     HabilitaAcoes();
 }
 
 void TfrmOrvak_Base::actImportarMatrizSaldosExecute()
 {
-    const QString arquivo =
-        QFileDialog::getOpenFileName(this, QString(), FDirArquivosXML, QStringLiteral("Arquivos do MSC (*.csv)"));
+    if (MostraConfirmacao(QStringLiteral("Deseja preencher as informações de receita do arquivo,\r\n com os dados da "
+                                         "matriz de saldos contábeis?"),
+                          TBotao::mbSim | TBotao::mbNao, TResultadoModal::mrNao)
+        != TResultadoModal::mrSim)
+        return;
+    const QString arquivo = EscolheArquivoAbrir(QStringLiteral("Arquivos do MSC (*.csv)"), FDirArquivosXML);
     if (arquivo.isEmpty())
         return;
-    TModoOcupado ocupado(*this, QStringLiteral("Verificando arquivo..."));
+    // The import tells its outcome in boxes, which a disabled window would
+    // disable: the hourglass only.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursor {
+        ~TCursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
     ImportaMatrizSaldos(arquivo, *FArvore, *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
+    HabilitaAcoes();
 }
 
 void TfrmOrvak_Base::InstalaControle(int tipo)

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -34,6 +36,7 @@ class TfrmAdministracaoIndireta;
 class TfrmDadosGerais;
 class TfrmDeclaracaoResponsabilidade;
 class TfrmDemonstrativoFuncaoEducacao;
+class TfrmIncorporacaoDados;
 class TfrmRemuneracaoProfissional;
 class TfrmSelecaoAcao;
 class TfrmStatus;
@@ -66,6 +69,9 @@ public:
     virtual bool ArquivoValido(const QString &Arquivo, TConfiguracaoDeclaracao &Configuracao, bool PeriodoAnterior) = 0;
     virtual bool AbreArquivo(const QString &Arquivo) = 0;
     virtual void SalvaArquivo(const QString &Arquivo, const TValorIndicadores &Indicadores) = 0;
+    // Merges the chosen parts of another declaration file; a refused file
+    // raises EErro and changes nothing.
+    virtual void IncorporarDados(const QString &Arquivo, const TTipoPastas &Selecao);
 };
 
 // What the new-declaration dialog chose.
@@ -163,9 +169,24 @@ public:
     QString ColunaFase() const;
     void FocaAlvoCritica(const TTarget &Target);
 
+    // --- Fills, merge, unpaid commitments and debug (Orvak_Preenchimentos.cpp)
+    // Seams of the file, sub-tree, merge and number dialogs of the imports,
+    // the merge and the debug actions; tests set them.
+    std::function<QString(const QString &Filtro, const QString &Pasta)> EscolheArquivo;
+    std::function<bool(const QString &Titulo, bool &ApenasSelecionado)> EscolheSubArvore;
+    std::function<bool(TfrmIncorporacaoDados &)> ExecutaIncorporacao;
+    std::function<bool(const QString &Titulo, const QString &Prompt, QString &Resposta)> PerguntaNumero;
+    // The highest value of the random fill, asked of the user (100 by default).
+    int PerguntaValorMaximo();
+    // Fills every leaf item cell of a folder with a random amount from 0 to
+    // the maximum, two decimals.
+    void PreenchePastaAleatoria(TPasta &Pasta, int Maximo);
+
 protected:
     virtual std::unique_ptr<TControleCriticas> CriaControleCriticas() = 0;
     virtual std::unique_ptr<TValoresCalculados> CriaValoresCalculados() = 0;
+    // The sibling-system revenue codes and the ones used here (none by default).
+    virtual const std::vector<std::pair<QString, QString>> &EquivalenciasTelim() const;
 
     void closeEvent(QCloseEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
@@ -233,12 +254,22 @@ private:
     // Runs derived-value fills over the open declaration, the entity's
     // reference row looked up once; nothing without a declaration.
     void ExecutaPreenchimentos(const std::function<void(TPreenchimentoComplementares &)> &Passos);
+    // After a declaration was read; the seven fills of a new declaration; the
+    // derived values refreshed before saving and after a merge.
+    void PreencheComplementaresAbertura();
+    void PreencheNovaDeclaracao();
+    void PreencheDerivados();
     void actIncorporarDadosExecute();
     void actControleRestosPagarExecute();
     void actPreencheDadosTesteExecute();
     void actPreenchePlanilhaSelecionadaRandomicamenteExecute();
     void actLimpaPlanilhaSelecionadaExecute();
     void actMostraPastasConsolidadasExecute();
+    void actImportarDadosTelimExecute();
+    // The open-file dialog, or its seam.
+    QString EscolheArquivoAbrir(const QString &Filtro, const QString &Pasta);
+    // Debug actions answer only in debug mode.
+    bool ModoDebug() const;
 
     std::unique_ptr<TConfiguracaoSistema> FConfiguracao;
     TEstadoSistema FEstado = TEstadoSistema::esDisponivel;

@@ -17,6 +17,7 @@ public:
 protected:
     std::unique_ptr<TControleCriticas> CriaControleCriticas() override;
     std::unique_ptr<TValoresCalculados> CriaValoresCalculados() override;
+    const std::vector<std::pair<QString, QString>> &EquivalenciasTelim() const override { return EquivalenciaItensTelim(); }
 };
 
 // The program block: configuration, opening notice, start dialog and the

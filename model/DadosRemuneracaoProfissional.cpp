@@ -12,6 +12,9 @@ namespace {
 const QString MensagemCPFInvalido = QStringLiteral("CPF inválido.");
 const QString MensagemMaiorQueZero = QStringLiteral("Valor informado deve ser maior que zero.");
 const QString MensagemCargaHoraria = QStringLiteral("Carga Horária inválida. Informe a carga horária semanal");
+// The staff-pay lines of the files are separated by ";" and line breaks.
+const QString MensagemNomeSeparador =
+    QStringLiteral("O nome do profissional não pode conter ponto e vírgula (;) nem quebra de linha.");
 constexpr int CargaMaxima = 60;
 
 // A box's value; an empty or unreadable text is 0.
@@ -51,6 +54,8 @@ std::optional<TFalhaCampo> TDadosRemuneracaoProfissional::Verifica()
         return Falha(MensagemCPFInvalido, TCampoRemuneracao::CPF);
     if (FNome.trimmed().isEmpty())
         return Preencha("Nome do profissional", TCampoRemuneracao::Nome);
+    if (FNome.contains(u';') || FNome.contains(u'\r') || FNome.contains(u'\n'))
+        return Falha(MensagemNomeSeparador, TCampoRemuneracao::Nome);
     if (FEscola.Texto.isEmpty())
         return Preencha("Local de exercício", TCampoRemuneracao::EscolaCenso);
     if (FCarga.trimmed().isEmpty())

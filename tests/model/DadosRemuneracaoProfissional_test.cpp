@@ -52,6 +52,13 @@ TEST(TDadosRemuneracaoProfissional, ChecksOnOkInOrder)
         {[](auto &d) { d.SetCPF(QStringLiteral("529982 0738")); }, "CPF inválido.", C::CPF},
         {[](auto &d) { d.SetCPF(QStringLiteral("           ")); }, "Preencha o campo \"CPF do profissional\".", C::CPF},
         {[](auto &d) { d.SetNome(QStringLiteral("  ")); }, "Preencha o campo \"Nome do profissional\".", C::Nome},
+        // a name that would split the file's staff-pay line
+        {[](auto &d) { d.SetNome(QStringLiteral("Ana; 12345678909")); },
+         "O nome do profissional não pode conter ponto e vírgula (;) nem quebra de linha.", C::Nome},
+        {[](auto &d) { d.SetNome(QStringLiteral("Ana\nSouza")); },
+         "O nome do profissional não pode conter ponto e vírgula (;) nem quebra de linha.", C::Nome},
+        {[](auto &d) { d.SetNome(QStringLiteral("Ana\r")); },
+         "O nome do profissional não pode conter ponto e vírgula (;) nem quebra de linha.", C::Nome},
         {[](auto &d) { d.SetEscolaCenso({}); }, "Preencha o campo \"Local de exercício\".", C::EscolaCenso},
         {[](auto &d) { d.SetCargaHoraria(QString()); }, "Preencha o campo \"Carga horária\".", C::CargaHoraria},
         {[](auto &d) { d.SetCargaHoraria(QStringLiteral("0")); }, "Valor informado deve ser maior que zero.", C::CargaHoraria},
