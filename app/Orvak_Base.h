@@ -247,6 +247,10 @@ private:
     // The two statements: fills, consolidation, then the viewer.
     void MostraDemonstrativo(const QString &Tipo, const QString &Titulo);
     void ImprimePasta(TPasta &Pasta, const QString &Nom_Inst);
+    // "Dicas de preenchimento": the choice holds for the folder views made
+    // later too.
+    bool FDicasAtivas = true;
+    static void AplicaDicas(QWidget *Visao, bool Ativas);
     void actDemonstrativoFundebExecute();
     void actRREOExecute();
     void actIndicadoresExecute();

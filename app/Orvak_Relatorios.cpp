@@ -12,6 +12,7 @@
 #include "model/cMetadadosPastaCDS.h"
 #include "model/cPasta.h"
 #include "model/ui/frmDadosGerais.h"
+#include "model/ui/frmPastaPlanilha.h"
 #include "reports/GeraPDF.h"
 #include "reports/ItensRelatorio.h"
 #include "reports/RelPlanilha.h"
@@ -90,6 +91,16 @@ void TfrmOrvak_Base::ImprimePasta(TPasta &Pasta, const QString &Nom_Inst)
     previa.Nom_Inst = Nom_Inst;
     previa.Mostra = [&relatorio] { ImprimeOuVisualiza(relatorio.Gera(), false); };
     Previa(previa);
+}
+
+void TfrmOrvak_Base::AplicaDicas(QWidget *Visao, bool Ativas)
+{
+    if (!Visao)
+        return;
+    if (auto *planilha = qobject_cast<TfrmPastaPlanilha *>(Visao))
+        planilha->SetDicasAtivas(Ativas);
+    for (TfrmPastaPlanilha *planilha : Visao->findChildren<TfrmPastaPlanilha *>())
+        planilha->SetDicasAtivas(Ativas);
 }
 
 void TfrmOrvak_Base::actDemonstrativoFundebExecute()

@@ -8,6 +8,9 @@
 #include "model/AdministracaoIndireta.h"
 #include "model/cArvore.h"
 #include "model/cPasta.h"
+#include "model/ui/frmDemonstrativoFuncaoEducacao.h"
+#include "model/ui/frmPastaPlanilha.h"
+#include "common/ui/ExibeMensagemUsuario.h"
 #include "reports/ItensRelatorio.h"
 #include "support/JanelaTeste.h"
 
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -340,4 +344,43 @@ TEST_F(Relatorios, MatriculasMostraCadaNivelComSeuTotalECusto)
     };
     Executa("actMatriculas");
     EXPECT_EQ(vistos, 1);
+}
+
+TEST_F(Relatorios, DicasDePreenchimentoValemParaTodasAsPlanilhas)
+{
+    Nova();
+    auto dica = [this](const char *texto) -> QAction * {
+        for (QAction *a : Janela->Menu("Exibir")->actions())
+            if (a->menu() && a->text() == "Dicas de preenchimento")
+                for (QAction *b : a->menu()->actions())
+                    if (b->text() == QString::fromUtf8(texto))
+                        return b;
+        return nullptr;
+    };
+    // Leaf entry folders with an entry notice.
+    TArvore &arvore = *Janela->Arvore();
+    std::vector<TPasta *> pastas;
+    for (int i = 0; i < arvore.Count() && pastas.size() < 2; ++i)
+        if (TPasta *p = arvore.GetPasta(i); p && !arvore.TemFilho(i) && p->Idn_Tipo_Past() == u"E"
+                                            && !p->Des_Avis_Entr().isEmpty())
+            pastas.push_back(p);
+    ASSERT_EQ(pastas.size(), 2u);
+    auto aviso = [this](TPasta *p) {
+        Janela->SelecionaNodo(p);
+        auto *frame = qobject_cast<TfrmPastaPlanilha *>(Janela->VisaoPasta(p));
+        EXPECT_NE(frame, nullptr);
+        return frame && !frame->TelaAviso()->isHidden();
+    };
+    EXPECT_TRUE(aviso(pastas[0]));
+    ASSERT_NE(dica("Desabilitar em todas as planilhas"), nullptr);
+    dica("Desabilitar em todas as planilhas")->trigger();
+    EXPECT_FALSE(Janela->frmDemonstrativoFuncaoEducacao()->MensagemAviso().Ativa);
+    EXPECT_FALSE(aviso(pastas[0]));  // a view made before
+    EXPECT_FALSE(aviso(pastas[1]));  // and one made after
+    dica("Habilitar em todas as planilhas")->trigger();
+    EXPECT_TRUE(Janela->frmDemonstrativoFuncaoEducacao()->MensagemAviso().Ativa);
+    EXPECT_TRUE(aviso(pastas[0]));
+    EXPECT_TRUE(aviso(pastas[1]));
+    // The fixture keeps the statement's notice from waiting for a click.
+    Janela->frmDemonstrativoFuncaoEducacao()->MensagemAviso().Ativa = false;
 }

@@ -130,6 +130,38 @@ TEST_F(FramePlanilha, NoticesOfAccountsAndTheBudgetedColumn)
     EXPECT_FALSE(frame->panTelaAviso()->isVisible());
 }
 
+TEST_F(FramePlanilha, FillInTipsSwitchOffAndBackOn)
+{
+    int magisterio = -1;
+    for (int k = 0; k < pasta->Itens.Count() && magisterio < 0; ++k)
+        if (EscolheAvisoConta(*pasta, k, 0) == TAvisoConta::Magisterio)
+            magisterio = k;
+    ASSERT_GE(magisterio, 0);
+    ASSERT_TRUE(frame->panTelaAviso()->isVisible());
+    // Off: the notice showing goes, and neither the entry notice nor an
+    // account's notice comes back.
+    frame->SetDicasAtivas(false);
+    EXPECT_FALSE(frame->panTelaAviso()->isVisible());
+    frame->Mostra();
+    EXPECT_FALSE(frame->panTelaAviso()->isVisible());
+    for (const char *classe : {"DE", "DO"}) {
+        frame->PlanilhaClick(Coluna(classe), magisterio + 1);
+        EXPECT_FALSE(frame->panTelaAviso()->isVisible()) << classe;
+    }
+    // A fresh frame switched off before its first showing stays quiet too.
+    TfrmPastaPlanilha novo(*pasta, false, &janela);
+    novo.SetDicasAtivas(false);
+    novo.Mostra();
+    EXPECT_TRUE(novo.TelaAviso()->isHidden());
+    // On again: every notice shows.
+    frame->SetDicasAtivas(true);
+    frame->Mostra();
+    EXPECT_TRUE(frame->panTelaAviso()->isVisible());
+    EXPECT_EQ(frame->TelaAviso()->Text(), pasta->Des_Avis_Entr());
+    frame->PlanilhaClick(Coluna("DE"), magisterio + 1);
+    EXPECT_EQ(frame->TelaAviso()->Text(), TPasta::AvisoMagisterio);
+}
+
 TEST_F(FramePlanilha, SearchWrapsAndRemembersItsKindAndText)
 {
     // Two items whose code begins with the first item's first two digits.
