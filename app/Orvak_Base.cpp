@@ -1254,6 +1254,8 @@ QWidget *TfrmOrvak_Base::VisaoPasta(TPasta *Pasta)
         if (v) {
             FPaginaPlanilhas->layout()->addWidget(v);
             v->hide();
+            if (!FDicasAtivas)
+                AplicaDicas(v, false);
         }
     }
     return v;
@@ -1356,6 +1358,10 @@ void TfrmOrvak_Base::keyPressEvent(QKeyEvent *evento)
 void TfrmOrvak_Base::AlternaDicasPreenchimento(bool habilita)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    FDicasAtivas = habilita;
+    for (const QPointer<QWidget> &v : std::as_const(FVisoes))
+        AplicaDicas(v, habilita);
+    FItensArvore->SetDicasAtivas(habilita);
     FfrmDemonstrativo->MensagemAviso().Ativa = habilita;
     QApplication::restoreOverrideCursor();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -41,6 +42,7 @@ class TfrmRemuneracaoProfissional;
 class TfrmSelecaoAcao;
 class TfrmStatus;
 class TfrmTelaItensArvore;
+class TItensRelatorio;
 class QTextEdit;
 struct TValorIndicadores;
 struct TTarget;
@@ -239,6 +241,37 @@ private:
     void actCriticasRemuneracaoExecute();
 
     // --- Reports (Orvak_Relatorios.cpp)
+public:
+    // A report about to be shown: what its action prepared and the step that
+    // shows it.
+    struct TPreviaRelatorio {
+        QString Titulo;
+        QString UF, Municipio;
+        QString Modelo;                          // statements: the template file
+        const TItensRelatorio *Itens = nullptr;  // statements: their items
+        QString Nom_Inst;                        // folder prints
+        QString Fase;                            // reports over one expense phase
+        std::function<void()> Mostra;
+    };
+    // Every preview and statement viewer of the report actions is shown
+    // through MostraPrevia, every dialog of theirs through ExecutaDialogo;
+    // empty, they show it for real (tests look without a modal loop).
+    std::function<void(const TPreviaRelatorio &)> MostraPrevia;
+    std::function<int(QDialog &)> ExecutaDialogo;
+
+private:
+    void Previa(const TPreviaRelatorio &Previa);
+    int Dialogo(QDialog &Dialogo);
+    // The state's and the municipality's texts of the general data.
+    QString TextoUF() const;
+    QString TextoMunicipio() const;
+    // The two statements: fills, consolidation, then the viewer.
+    void MostraDemonstrativo(const QString &Tipo, const QString &Titulo);
+    void ImprimePasta(TPasta &Pasta, const QString &Nom_Inst);
+    // "Dicas de preenchimento": the choice holds for the folder views made
+    // later too.
+    bool FDicasAtivas = true;
+    static void AplicaDicas(QWidget *Visao, bool Ativas);
     void actDemonstrativoFundebExecute();
     void actRREOExecute();
     void actIndicadoresExecute();

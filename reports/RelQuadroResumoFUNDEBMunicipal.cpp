@@ -143,7 +143,7 @@ TRelatorioBandas MontaRelQuadroResumoFUNDEB(const QString &UF, const QString &Mu
                                             const TConfiguracaoSistema &Configuracao, const TQuadroResumoFUNDEB &Q)
 {
     TCabecalhoBandas cab;
-    cab.Titulo = QStringLiteral("Quadro Resumo das Despesas do FUNDEB");
+    cab.Titulo = QStringLiteral("Relatório das Críticas da Remuneração");
     cab.UF = UF;
     cab.Municipio = Municipio;
     cab.Periodo = QStringLiteral("Período: ") + Configuracao.AnoPeriodo->DescricaoAnoPeriodo();

@@ -352,16 +352,38 @@ void TfrmPastaPlanilha::SincronizaPainel()
         FPainelAviso->setVisible(!FTelaAviso->isHidden());
 }
 
-void TfrmPastaPlanilha::MostraAviso(const QString &texto)
+void TfrmPastaPlanilha::MostraAviso(TAvisoConta Aviso)
 {
-    if (texto.isEmpty()) {
+    const QString texto = TextoAvisoConta(FPasta, Aviso);
+    if (Aviso == TAvisoConta::Nenhum || texto.isEmpty()) {
         FTelaAviso->hide();
     } else {
-        FAvisoConta.Texto = texto;
-        FAvisoConta.Ativa = true;
-        FTelaAviso->ShowUp(&FAvisoConta);
+        TMensagemUsuario &aviso = FAvisosConta[std::size_t(Aviso) - 1];
+        aviso.Texto = texto;
+        FTelaAviso->ShowUp(&aviso);
     }
     SincronizaPainel();
+}
+
+namespace {
+// Off: inactive and counted as shown, so that not even a first showing comes.
+void AtivaDica(TMensagemUsuario &Aviso, bool Ativa)
+{
+    Aviso.Ativa = Ativa;
+    if (!Ativa)
+        Aviso.JaExibiu = true;
+}
+}  // namespace
+
+void TfrmPastaPlanilha::SetDicasAtivas(bool Ativas)
+{
+    AtivaDica(FAvisoEntrada, Ativas);
+    for (TMensagemUsuario &aviso : FAvisosConta)
+        AtivaDica(aviso, Ativas);
+    if (!Ativas) {
+        FTelaAviso->hide();
+        SincronizaPainel();
+    }
 }
 
 void TfrmPastaPlanilha::PlanilhaClick(int col, int row)
@@ -369,7 +391,7 @@ void TfrmPastaPlanilha::PlanilhaClick(int col, int row)
     const int item = row - 1;
     if (FPasta.Idn_Tipo_Past() == u"E" && item >= 0 && item < FPasta.Itens.Count()) {
         const TAvisoConta aviso = EscolheAvisoConta(FPasta, item, col - FPasta.ColunasFixas());
-        MostraAviso(TextoAvisoConta(FPasta, aviso));
+        MostraAviso(aviso);
     }
     FVista->viewport()->update();
 }
@@ -523,6 +545,16 @@ void TfrmTelaItensArvore::Insere(const QString &Nome, TNodo *Objeto)
 void TfrmTelaItensArvore::Limpa()
 {
     FLista->clear();
+}
+
+void TfrmTelaItensArvore::SetDicasAtivas(bool Ativas)
+{
+    AtivaDica(FAviso, Ativas);
+    if (!Ativas) {
+        FTelaAviso->hide();
+        if (!FPopup)
+            FPainelAviso->hide();
+    }
 }
 
 void TfrmTelaItensArvore::CarregaItensArvore(TArvore &Arvore, TNodo &Nodo)

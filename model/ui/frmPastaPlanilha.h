@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     void AlternaTelaCheia();
     // A click on a cell: the account's notice (expense folders).
     void PlanilhaClick(int col, int row);
+    // Switches the folder's entry notice and its three account notices on or
+    // off; switched off they stay hidden, the one showing too.
+    void SetDicasAtivas(bool Ativas);
 
     // Shows the search dialog; true on OK. Tests replace it to answer.
     std::function<bool(TfrmLocalizaConta &)> ExecutaPesquisa;
@@ -94,7 +98,7 @@ protected:
 private:
     void AtualizaFiguras();
     void AtualizaConta();
-    void MostraAviso(const QString &texto);
+    void MostraAviso(TAvisoConta Aviso);
     void SincronizaPainel();
     void FechaZoom();
 
@@ -113,7 +117,7 @@ private:
     QPlainTextEdit *FDescricao;
     std::unique_ptr<TfrmExibeMensagemUsuario> FTelaAviso;
     TMensagemUsuario FAvisoEntrada;
-    TMensagemUsuario FAvisoConta;
+    std::array<TMensagemUsuario, 3> FAvisosConta;  // teaching, other staff, budgeted
     QPointer<TfrmZoomPlanilha> FZoom;
     QWidget *FHospedeiro = nullptr;
 };
@@ -132,6 +136,8 @@ public:
     bool MostraAvisosEmPopup() const { return FPopup; }
     void SetMostraAvisosEmPopup(bool popup);
     TfrmExibeMensagemUsuario *TelaAviso() const { return FTelaAviso.get(); }
+    // Switches the entry notice on or off, as the spreadsheet frame does.
+    void SetDicasAtivas(bool Ativas);
 
     QLabel *lblTitulo() const { return FTitulo; }
     QListWidget *lsbItens() const { return FLista; }

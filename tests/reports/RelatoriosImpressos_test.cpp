@@ -123,6 +123,7 @@ TEST(RelQuadroResumoFUNDEB, CruzamentoEmUmaArvorePequena)
 
     TConfiguracaoSistema config(2020, 1, QStringLiteral("B"), QStringLiteral("M"));
     const TRelatorioBandas bandas = MontaRelQuadroResumoFUNDEB(QStringLiteral("SP"), QStringLiteral("Bragança Paulista"), config, q);
+    EXPECT_EQ(bandas.Cabecalho().Titulo, QStringLiteral("Relatório das Críticas da Remuneração"));
     // 2 part titles, 22 rows, 2 part totals; the total column last
     ASSERT_EQ(bandas.Linhas().size(), 26u);
     EXPECT_EQ(bandas.Colunas().back().Titulo, QStringLiteral("Total"));
@@ -134,6 +135,7 @@ TEST(RelQuadroResumoFUNDEB, CruzamentoEmUmaArvorePequena)
     bandas.Gera().SalvaPdf(arquivo);
     const QString texto = pdf::Texto(arquivo);
     EXPECT_TRUE(texto.contains(QStringLiteral("Total Despesas Fundeb 60%")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatório das Críticas da Remuneração")));
     EXPECT_TRUE(texto.contains(QStringLiteral("3.203,00")));
     if (qEnvironmentVariableIsSet("ORVAK_IMAGENS"))
         QFile::copy(arquivo, qEnvironmentVariable("ORVAK_IMAGENS") + QStringLiteral("/fundeb_cruzado.pdf"));

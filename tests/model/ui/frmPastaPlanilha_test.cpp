@@ -51,6 +51,14 @@ struct FramePlanilha : ::testing::Test {
     {
         return pasta->Colunas.GetIndexOfIdnClas(QString::fromLatin1(classe)) + pasta->ColunasFixas();
     }
+    // The first item whose account notice is that one.
+    int ItemComAviso(TAvisoConta aviso) const
+    {
+        for (int k = 0; k < pasta->Itens.Count(); ++k)
+            if (EscolheAvisoConta(*pasta, k, 0) == aviso)
+                return k;
+        return -1;
+    }
     // The first leaf item that can be typed into.
     int ItemLivre() const
     {
@@ -110,10 +118,7 @@ TEST_F(FramePlanilha, ShowsTheFolderAndTypingRunsTheChain)
 TEST_F(FramePlanilha, NoticesOfAccountsAndTheBudgetedColumn)
 {
     // An account under "Profissionais do Magistério".
-    int magisterio = -1;
-    for (int k = 0; k < pasta->Itens.Count() && magisterio < 0; ++k)
-        if (EscolheAvisoConta(*pasta, k, 0) == TAvisoConta::Magisterio)
-            magisterio = k;
+    const int magisterio = ItemComAviso(TAvisoConta::Magisterio);
     ASSERT_GE(magisterio, 0);
     frame->PlanilhaClick(Coluna("DE"), magisterio + 1);
     EXPECT_EQ(frame->TelaAviso()->Text(), TPasta::AvisoMagisterio);
@@ -122,12 +127,39 @@ TEST_F(FramePlanilha, NoticesOfAccountsAndTheBudgetedColumn)
     frame->PlanilhaClick(Coluna("DO"), magisterio + 1);
     EXPECT_EQ(frame->TelaAviso()->Text(), TextoAvisoConta(*pasta, TAvisoConta::DespesaOrcada));
     // An account with no notice hides the window and its panel.
-    for (int k = 0; k < pasta->Itens.Count(); ++k)
-        if (EscolheAvisoConta(*pasta, k, 0) == TAvisoConta::Nenhum) {
-            frame->PlanilhaClick(Coluna("DE"), k + 1);
-            break;
-        }
+    const int semAviso = ItemComAviso(TAvisoConta::Nenhum);
+    ASSERT_GE(semAviso, 0);
+    frame->PlanilhaClick(Coluna("DE"), semAviso + 1);
     EXPECT_FALSE(frame->panTelaAviso()->isVisible());
+}
+
+TEST_F(FramePlanilha, FillInTipsSwitchOffAndBackOn)
+{
+    const int magisterio = ItemComAviso(TAvisoConta::Magisterio);
+    ASSERT_GE(magisterio, 0);
+    ASSERT_TRUE(frame->panTelaAviso()->isVisible());
+    // Off: the notice showing goes, and neither the entry notice nor an
+    // account's notice comes back.
+    frame->SetDicasAtivas(false);
+    EXPECT_FALSE(frame->panTelaAviso()->isVisible());
+    frame->Mostra();
+    EXPECT_FALSE(frame->panTelaAviso()->isVisible());
+    for (const char *classe : {"DE", "DO"}) {
+        frame->PlanilhaClick(Coluna(classe), magisterio + 1);
+        EXPECT_FALSE(frame->panTelaAviso()->isVisible()) << classe;
+    }
+    // A fresh frame switched off before its first showing stays quiet too.
+    TfrmPastaPlanilha novo(*pasta, false, &janela);
+    novo.SetDicasAtivas(false);
+    novo.Mostra();
+    EXPECT_TRUE(novo.TelaAviso()->isHidden());
+    // On again: every notice shows.
+    frame->SetDicasAtivas(true);
+    frame->Mostra();
+    EXPECT_TRUE(frame->panTelaAviso()->isVisible());
+    EXPECT_EQ(frame->TelaAviso()->Text(), pasta->Des_Avis_Entr());
+    frame->PlanilhaClick(Coluna("DE"), magisterio + 1);
+    EXPECT_EQ(frame->TelaAviso()->Text(), TPasta::AvisoMagisterio);
 }
 
 TEST_F(FramePlanilha, SearchWrapsAndRemembersItsKindAndText)
