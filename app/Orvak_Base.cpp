@@ -13,6 +13,7 @@
 #include "common/ui/ExibeMensagemUsuario.h"
 #include "common/ui/Protecao.h"
 #include "common/ui/Status.h"
+#include "computed/OrcamentoMunicipio.h"
 #include "computed/ValoresCalculados.h"
 #include "files/ArquivoCSVDeclaracao.h"
 #include "files/ControleArquivoDeclaracao.h"
@@ -734,6 +735,7 @@ void TfrmOrvak_Base::ConfiguraSistema()
     FControleCriticas->ControleLeituraCriticas = FControleLeituraCriticas.get();
     FControleCriticas->CarregaTestesCriticas(FControleMetadados->ObtemArquivoXML(QStringLiteral("ME_Criticas_Teste.cml")));
     FValoresCalculados = CriaValoresCalculados();
+    FValoresCalculados->SetDadosGerais(&FDados.DadosGerais);
 
     VerificaModoDebug();
     FArvore->SetDataChanged(false);
@@ -972,6 +974,7 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
                 ente.Dados->SenhaHomolog = FdtmGeral->SenhaHomolog();
                 ente.Dados->ReciboAnterior = FdtmGeral->ObtemReciboAnterior(ente.Cod_UF, ente.Cod_Muni);
             }
+            LigaOrcamentoEnte();
             if (resultado && !DeclaracaoIndisponibilidade)
                 PreencheComplementaresAbertura();
             ConfiguraTitulos();
@@ -1051,10 +1054,17 @@ void TfrmOrvak_Base::CriaNovaDeclaracao()
             FArvore->ArquivoAnterior = false;
         }
     }
+    LigaOrcamentoEnte();
     if (!DeclaracaoIndisponibilidade)
         PreencheNovaDeclaracao();
     ConfiguraTitulos();
     FArvore->SetDataChanged(true);
+}
+
+void TfrmOrvak_Base::LigaOrcamentoEnte()
+{
+    const TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
+    FValoresCalculados->SetOrcamento(std::make_unique<TOrcamentoDtmGeral>(*FdtmGeral, ente.Sig_UF, ente.Cod_Muni));
 }
 
 void TfrmOrvak_Base::actSalvarDadosExecute()

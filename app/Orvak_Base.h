@@ -209,6 +209,8 @@ private:
 
     void LigaFormulariosArvore();
     void CarregaDadosEnte();
+    // The computed values read the entity's budget from the reference data.
+    void LigaOrcamentoEnte();
     void LeVersoes();
     void VerificaModoDebug();
     void MostraAvisosEnte();

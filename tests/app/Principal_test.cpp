@@ -9,6 +9,7 @@
 #include "common/Interacao.h"
 #include "common/Log.h"
 #include "common/Utils.h"
+#include "computed/ValoresCalculados.h"
 #include "model/cArvore.h"
 #include "model/cNodo.h"
 #include "model/cPasta.h"
@@ -459,4 +460,25 @@ TEST_F(JanelaPrincipal, LacoInicialVoltaAoDialogoQuandoOArquivoNaoAbreEParaAoCan
     EXPECT_FALSE(Janela->DeclaracaoAberta());
     for (const QString &nome : Dependentes)
         EXPECT_FALSE(Janela->Acao(nome)->isEnabled()) << nome.toStdString();
+}
+
+// The computed values read the entity's budget and the typed general-data
+// totals, for a new declaration and after reopening it.
+TEST_F(JanelaPrincipal, ValoresCalculadosLeemOOrcamentoDoEnteEOsTotaisDigitados)
+{
+    Nova();
+    ASSERT_TRUE(Janela->DeclaracaoAberta());
+    const TMoeda orcado = *TMoeda::Le(QStringLiteral("62000000"));
+    EXPECT_EQ(Janela->ValoresCalculados()->GetValorContaReceitaOrcada(QStringLiteral("41112020000")), orcado);
+    EXPECT_EQ(Janela->ValoresCalculados()->GetValorContaDespesaOrcada(QStringLiteral("98")),
+              *TMoeda::Le(QStringLiteral("10300000")));
+    Janela->Dados().DadosGerais.SetValor(TCampoDadosGerais::ReceReal, *TMoeda::Le(QStringLiteral("1000")));
+    Janela->Dados().DadosGerais.SetValor(TCampoDadosGerais::DespEmpe, *TMoeda::Le(QStringLiteral("400")));
+    EXPECT_EQ(Janela->ValoresCalculados()->GetValor(260), *TMoeda::Le(QStringLiteral("600")));
+
+    Janela->SalvaArquivo(QStringLiteral("Salvando arquivo..."), QString());
+    const QString arquivo = FDados.path() + QStringLiteral("/Arquivos_2020/M350760_2020_1.xml");
+    ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+    ASSERT_TRUE(Janela->AbreDeclaracao(arquivo));
+    EXPECT_EQ(Janela->ValoresCalculados()->GetValorContaReceitaOrcada(QStringLiteral("41112020000")), orcado);
 }
