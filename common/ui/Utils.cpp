@@ -120,7 +120,9 @@ void AtualizaCorControle(QWidget *controle)
 {
     if (!controle)
         return;
-    const bool habilitado = controle->isEnabled();
+    // Its own state: the window may be disabled for a moment (busy mode)
+    // while a frame is switched on.
+    const bool habilitado = controle->isWindow() ? controle->isEnabled() : controle->isEnabledTo(controle->window());
     if (EhEdicao(controle)) {
         const bool livre = habilitado && !ControleSomenteLeitura(controle);
         PintaFundo(controle, livre ? CorEditavel() : CorSomenteLeitura(), QPalette::Base);

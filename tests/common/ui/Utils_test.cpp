@@ -49,6 +49,18 @@ TEST(UtilsUi, CoresPorEstado)
     EXPECT_EQ(opcao.palette().color(QPalette::Window), QColor("#C0C0C0"));
     EXPECT_FALSE(opcao.focusPolicy() & Qt::TabFocus);
 
+    // a field switched on while its window is disabled for a moment is
+    // painted by its own state
+    QWidget janela;
+    auto *campo = new QLineEdit(&janela);
+    campo->setEnabled(false);
+    AtualizaCorControle(campo);
+    janela.setEnabled(false);
+    campo->setEnabled(true);
+    AtualizaCorControle(campo);
+    EXPECT_EQ(Fundo(campo), QColor(Qt::white));
+    EXPECT_TRUE(campo->focusPolicy() & Qt::TabFocus);
+
     QComboBox lista;
     HabilitaLookupComboBox(&lista, false);
     EXPECT_EQ(Fundo(&lista), QColor("#C0C0C0"));
