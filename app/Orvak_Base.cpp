@@ -947,6 +947,7 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
                 return false;
             }
             FDemonstrativoAnterior = FArvore->ConfiguracaoDeclaracao().ConsolidadoAnterior;
+            LeEmailRecibo();
             TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
             if (ente.Dados) {
                 ente.Dados->SenhaHomolog = FdtmGeral->SenhaHomolog();
