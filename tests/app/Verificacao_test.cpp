@@ -203,9 +203,16 @@ TEST_F(Verificacao, AmostraVerificadaImpressaEmPdfEmpacotadaETransmitidaGuardaOR
     Servidor.RespondeXml(TServidorUploadTeste::XmlResultado("1"));
     AbreAmostraTransmissivel();
     AssistentePorPaginas(QStringLiteral("fin@pm.example"));
+    bool criticasHabilitadas = false;
+    FechaCriticas = std::make_unique<TAoMostrar<TfrmCriticas>>([&](TfrmCriticas &f) {
+        criticasHabilitadas = f.isEnabled() && f.btnOk()->isEnabled();
+        f.reject();
+    });
     Transmite();
 
-    // The road: the totals, the findings (closed unread), the wizard.
+    // The road: the totals, the findings (closed unread), the wizard; no
+    // dialog under a disabled window.
+    EXPECT_TRUE(criticasHabilitadas);
     ASSERT_EQ(Enviada.Vezes, 1) << Interacao.Textos().join(u'|').toStdString();
     EXPECT_EQ(FechaCriticas->Vezes, 1);
     ASSERT_EQ(Interacao.Textos().size(), 2) << Interacao.Textos().join(u'|').toStdString();
@@ -292,7 +299,7 @@ TEST_F(Verificacao, AmostraVerificadaImpressaEmPdfEmpacotadaETransmitidaGuardaOR
     EXPECT_EQ(Janela->Arvore()->ConfiguracaoDeclaracao().EmailEnvioRecibo, "fin@pm.example");
 }
 
-TEST_F(Verificacao, PdfQueNaoSaiParaAEstradaAntesDoAssistenteEApagaOPacote)
+TEST_F(Verificacao, PdfOuPacoteQueNaoSaemParamAEstradaAntesDoAssistente)
 {
     AbreAmostraTransmissivel();
     AssistentePorPaginas(QStringLiteral("fin@pm.example"));
@@ -323,6 +330,18 @@ TEST_F(Verificacao, PdfQueNaoSaiParaAEstradaAntesDoAssistenteEApagaOPacote)
         // before the next attempt.
         Janela->SalvaArquivo(QStringLiteral("Salvando arquivo..."), {});
     }
+    // A package that cannot be written: its error, and no wizard.
+    const QString pacote = QDir(Janela->DirTemp()).filePath(QStringLiteral("M350760_2020_1.cml"));
+    ASSERT_TRUE(QDir().mkpath(pacote));
+    Interacao.Limpa();
+    Transmite();
+    EXPECT_EQ(Enviada.Vezes, 0);
+    EXPECT_TRUE(Servidor.Recebidas().empty());
+    const QStringList textos = Interacao.Textos();
+    ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Ocorreu erro ao tentar criptografar arquivo."))) << textos[1].toStdString();
+    EXPECT_EQ(Interacao.Registros()[1].Tipo, TTipoDialogo::mtErro);
+    EXPECT_TRUE(Janela->centralWidget()->isEnabled());
     EXPECT_TRUE(Janela->Arvore()->ConfiguracaoDeclaracao().EmailEnvioRecibo.isEmpty());
 }
 
