@@ -20,6 +20,7 @@
 #include "package/ExtracaoArquivo.h"
 #include "reports/GeraPDF.h"
 #include "support/LeituraPdf.h"
+#include "support/PassosOrvakNet.h"
 #include "support/ServidorUpload.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 #include "validation/ControleCriticas.h"
@@ -87,13 +88,6 @@ void CopiaPasta(const QString &de, const QString &para)
         ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), para + u'/' + f.fileName())) << f.fileName().toStdString();
 }
 
-void Clica(QPushButton *botao)
-{
-    ASSERT_TRUE(botao->isVisible());
-    ASSERT_TRUE(botao->isEnabled());
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
 // What the wizard was handed and what the server got, as the test saw it.
 struct TTransmissao {
     int Vezes = 0;
@@ -101,6 +95,7 @@ struct TTransmissao {
     QByteArray Pacote;
     bool AssistenteHabilitado = false;
     bool JanelaBloqueada = false;
+    QDateTime Declaracao;  // when the declaration file was last written
 };
 
 class Verificacao : public JanelaPrincipal {
@@ -148,27 +143,23 @@ protected:
     }
 
     // The wizard driven like a user: through its pages to Enviar, then the
-    // countdown and Fechar.
-    void AssistentePorPaginas(const QString &email)
+    // countdown and Fechar on the result page (`Pagina`).
+    void AssistentePorPaginas(const QString &email, const QString &senha = QStringLiteral("segredo"),
+                              TPagina Pagina = TPagina::pgTransmitidoSucesso)
     {
-        Janela->ExecutaTransmissao = [this, email](TfrmOrvakNet &f, TParametros &p) {
+        Janela->ExecutaTransmissao = [this, email, senha, Pagina](TfrmOrvakNet &f, TParametros &p) {
             ++Enviada.Vezes;
             Enviada.Parametros = p;
             Enviada.Pacote = Le(p.ArquivoCML);
+            Enviada.Declaracao = QFileInfo(Arquivo).lastModified();
             Enviada.JanelaBloqueada = !Janela->centralWidget()->isEnabled() && !Janela->menuBar()->isEnabled();
             f.Prepara(p);
             f.show();
             QApplication::setActiveWindow(&f);
             Enviada.AssistenteHabilitado = f.isEnabled() && f.btnProximo()->isEnabled();
-            Clica(f.btnProximo());
-            QTest::mouseClick(f.lblCiente(), Qt::LeftButton);
-            Clica(f.btnProximo());
-            f.edtEmail()->clear();
-            QTest::keyClicks(f.edtEmail(), email);
-            QTest::keyClicks(f.edtConfirmacaoEmail(), email);
-            Clica(f.btnProximo());
-            QTest::keyClicks(f.edtSenha(), QStringLiteral("segredo"));
+            AvancaAteSenha(f, email, senha);
             Clica(f.btnEnviar());
+            EXPECT_EQ(f.Modelo().Pagina(), Pagina);
             for (int i = 0; i < 10; ++i)
                 f.Tique();
             Clica(f.btnFechar());
@@ -350,28 +341,7 @@ TEST_F(Verificacao, RecusaDoServidorNaoContaComoEnviada)
     Servidor.RespondeXml(TServidorUploadTeste::XmlProtocolo(77));
     Servidor.RespondeXml(TServidorUploadTeste::XmlResultado("0", "31", "Senha de transmissão inválida."));
     AbreAmostraTransmissivel();
-    Janela->ExecutaTransmissao = [this](TfrmOrvakNet &f, TParametros &p) {
-        ++Enviada.Vezes;
-        Enviada.Parametros = p;
-        f.Prepara(p);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        Clica(f.btnProximo());
-        QTest::mouseClick(f.lblCiente(), Qt::LeftButton);
-        Clica(f.btnProximo());
-        f.edtEmail()->clear();
-        QTest::keyClicks(f.edtEmail(), QStringLiteral("fin@pm.example"));
-        QTest::keyClicks(f.edtConfirmacaoEmail(), QStringLiteral("fin@pm.example"));
-        Clica(f.btnProximo());
-        QTest::keyClicks(f.edtSenha(), QStringLiteral("errada"));
-        Clica(f.btnEnviar());
-        EXPECT_EQ(f.Modelo().Pagina(), TPagina::pgErro);
-        for (int i = 0; i < 10; ++i)
-            f.Tique();
-        Clica(f.btnFechar());
-        return f.Encerra();
-    };
-    const QDateTime salvo = QFileInfo(Arquivo).lastModified();
+    AssistentePorPaginas(QStringLiteral("fin@pm.example"), QStringLiteral("errada"), TPagina::pgErro);
     Transmite();
     ASSERT_EQ(Enviada.Vezes, 1);
     EXPECT_EQ(Servidor.Recebidas().size(), 2u);
@@ -379,8 +349,8 @@ TEST_F(Verificacao, RecusaDoServidorNaoContaComoEnviada)
     EXPECT_TRUE(LeIniTexto(QStringLiteral("EmailRecibo"), QFileInfo(Arquivo).fileName(), {}).isEmpty());
     EXPECT_FALSE(QFile::exists(Enviada.Parametros.ArquivoCML));
     EXPECT_FALSE(PacoteNaPastaTemporaria());
-    // Saved once, before packing; not again.
-    EXPECT_GE(QFileInfo(Arquivo).lastModified(), salvo);
+    // Saved before packing, not again.
+    EXPECT_EQ(QFileInfo(Arquivo).lastModified(), Enviada.Declaracao);
     EXPECT_EQ(Interacao.Textos().size(), 2) << Interacao.Textos().join(u'|').toStdString();
 }
 
