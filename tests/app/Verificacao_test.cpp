@@ -3,6 +3,7 @@
 #include "common/Funcoes.h"
 #include "common/Log.h"
 #include "common/Sistema.h"
+#include "common/Utils.h"
 #include "common/ui/VariantGridView.h"
 #include "computed/Valores_Calculados_Mun.h"
 #include "files/ControleArquivoDeclaracao.h"
@@ -117,7 +118,7 @@ protected:
 
     // The fully filled sample of the period, saved into the declarations
     // folder and opened in the window; `Altera` changes its entry pages first.
-    void AbreAmostra(int periodo = 1, const std::function<void(TDadosDeclaracao &)> &Altera = {})
+    void AbreAmostra(int periodo = 1, const std::function<void(TDadosDeclaracao &, TArvore &)> &Altera = {})
     {
         Janela->ConfiguraSistema();
         TDeclaracaoAmostra amostra(periodo);
@@ -125,7 +126,7 @@ protected:
         TDadosDeclaracao d;
         amostra.PreencheDadosDeclaracao(d);
         if (Altera)
-            Altera(d);
+            Altera(d, amostra.Arvore);
         std::unique_ptr<TCentralDados> central = amostra.CentralDados();
         TClsControleLeituraCriticas lidas;
         TControleArquivoDeclaracao controle(amostra.Configuracao, {&amostra.Arvore, &d, central.get(), &lidas});
@@ -139,7 +140,7 @@ protected:
     // The sample with the previous receipt typed: no finding blocks it.
     void AbreAmostraTransmissivel()
     {
-        AbreAmostra(1, [](TDadosDeclaracao &d) { d.DadosGerais.SetNumeroReciboAnoAnterior(ReciboAnterior); });
+        AbreAmostra(1, [](TDadosDeclaracao &d, TArvore &) { d.DadosGerais.SetNumeroReciboAnoAnterior(ReciboAnterior); });
     }
 
     // The wizard driven like a user: through its pages to Enviar, then the
@@ -430,6 +431,31 @@ TEST_F(Verificacao, IndisponibilidadeVerificadaSemConsolidarNemPerguntarTotais)
         EXPECT_FALSE(t.startsWith(PerguntaTotais));
     EXPECT_EQ(receita->GetItemValue(c, 0), TMoeda::DeUnidades(123400));
     EXPECT_TRUE(Janela->Arvore()->DataChanged());
+}
+
+TEST_F(Verificacao, IndisponibilidadeTransmitidaSemIndicadoresLegais)
+{
+    Servidor.RespondeXml(TServidorUploadTeste::XmlProtocolo(5));
+    Servidor.RespondeXml(TServidorUploadTeste::XmlResultado("1"));
+    AbreAmostra(1, [](TDadosDeclaracao &d, TArvore &a) {
+        a.ConfiguracaoDeclaracao().TipoDeclaracao = TTipoDeclaracao::tdDeclaracaoSemBalanco;
+        d.DadosGerais.SetNumeroReciboAnoAnterior(ReciboAnterior);
+        d.DadosGerais.SetJustificativaSemBalanco(TTextoMemo(QStringLiteral("Balanço ainda não encerrado.")));
+    });
+    ASSERT_TRUE(DeclaracaoIndisponibilidade);
+    AssistentePorPaginas(QStringLiteral("fin@pm.example"));
+    Janela->Acao(QStringLiteral("actTransmitirDados"))->trigger();
+    ASSERT_EQ(Enviada.Vezes, 1) << Interacao.Textos().join(u'|').toStdString();
+    for (const QString &t : Interacao.Textos())
+        EXPECT_FALSE(t.startsWith(PerguntaTotais));
+    EXPECT_EQ(Enviada.Parametros.ConfiguracaoDeclaracao->TipoDeclaracao, TTipoDeclaracao::tdDeclaracaoSemBalanco);
+    const auto recebidas = Servidor.Recebidas();
+    ASSERT_EQ(recebidas.size(), 2u);
+    EXPECT_EQ(recebidas[0].Parte("tipo_declaracao")->Conteudo, "2");
+    for (const char *campo : {"Indicadores_1_1", "Indicadores_1_2", "Indicadores_1_3", "Indicadores_1_4"})
+        EXPECT_EQ(recebidas[1].Parte(campo)->Conteudo, "0") << campo;
+    EXPECT_NE(recebidas[1].Parte("pdf_rreo"), nullptr);
+    EXPECT_EQ(Janela->Arvore()->ConfiguracaoDeclaracao().EmailEnvioRecibo, "fin@pm.example");
 }
 
 TEST_F(Verificacao, AlvoDaCriticaLevaAPaginaAoControleEACelula)
