@@ -37,7 +37,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace {
 const QString TextoTotais = QStringLiteral(
