@@ -969,6 +969,7 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
         }
         if (valido) {
             FDemonstrativoAnterior = FArvore->ConfiguracaoDeclaracao().ConsolidadoAnterior;
+            LeEmailRecibo();
             TEnteFederado &ente = *FArvore->ConfiguracaoDeclaracao().EnteFederado;
             if (ente.Dados) {
                 ente.Dados->SenhaHomolog = FdtmGeral->SenhaHomolog();

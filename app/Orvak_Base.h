@@ -41,6 +41,8 @@ class TfrmIncorporacaoDados;
 class TfrmRemuneracaoProfissional;
 class TfrmSelecaoAcao;
 class TfrmStatus;
+class TfrmOrvakNet;
+class TParametros;
 class TfrmTelaItensArvore;
 class TItensRelatorio;
 class QTextEdit;
@@ -170,6 +172,13 @@ public:
     // "DE" in the year's last period, else "DL".
     QString ColunaFase() const;
     void FocaAlvoCritica(const TTarget &Target);
+    // The receipt e-mail of the open declaration kept beside the program's
+    // settings (the declaration file does not carry it): written after a
+    // transmission, read back when the declaration opens.
+    void GravaEmailRecibo();
+    void LeEmailRecibo();
+    // Seam: runs the transmission wizard (by default modally). Tests drive it.
+    std::function<bool(TfrmOrvakNet &, TParametros &)> ExecutaTransmissao;
 
     // --- Fills, merge, unpaid commitments and debug (Orvak_Preenchimentos.cpp)
     // Seams of the file, sub-tree, merge and number dialogs of the imports,
@@ -238,6 +247,10 @@ private:
     void AlternaColunaDescricao(bool habilita);
 
     // --- Verification and transmission (Orvak_Verificacao.cpp)
+    // The widget whose field a finding names, or null.
+    QWidget *ControleAlvo(const TTarget &Target) const;
+    // Whether a transmission is under way (the road is not re-entered).
+    bool FTransmitindo = false;
     void actVerificarDadosExecute();
     void actTransmitirDadosExecute();
     void actCriticasRemuneracaoExecute();

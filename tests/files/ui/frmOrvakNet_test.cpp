@@ -5,6 +5,7 @@
 #include "common/ui/NumberEdit.h"
 #include "files/ui/frmConfiguracaoProxy.h"
 #include "files/ui/frmOrvakNet.h"
+#include "support/PassosOrvakNet.h"
 #include "support/ServidorUpload.h"
 
 #include <QApplication>
@@ -37,13 +38,6 @@ void Captura(QWidget *janela, const char *nome)
         return;
     QApplication::processEvents();
     janela->grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
-
-void Clica(QPushButton *botao)
-{
-    ASSERT_TRUE(botao->isVisible());
-    ASSERT_TRUE(botao->isEnabled());
-    QTest::mouseClick(botao, Qt::LeftButton);
 }
 
 class FrmOrvakNetTest : public ::testing::Test {
@@ -101,15 +95,7 @@ protected:
     // Indices, notice, e-mail and password, up to the Enviar button.
     void AtePaginaSenha(TfrmOrvakNet &f)
     {
-        if (f.Modelo().Pagina() == TPagina::pgIndices)
-            Clica(f.btnProximo());
-        QTest::mouseClick(f.lblCiente(), Qt::LeftButton);
-        Clica(f.btnProximo());
-        f.edtEmail()->clear();
-        QTest::keyClicks(f.edtEmail(), QStringLiteral("fin@pm.example"));
-        QTest::keyClicks(f.edtConfirmacaoEmail(), QStringLiteral("fin@pm.example"));
-        Clica(f.btnProximo());
-        QTest::keyClicks(f.edtSenha(), QStringLiteral("segredo"));
+        AvancaAteSenha(f, QStringLiteral("fin@pm.example"), QStringLiteral("segredo"));
     }
 
     void Espera10s(TfrmOrvakNet &f)
