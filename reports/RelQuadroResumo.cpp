@@ -42,7 +42,8 @@ QString TQuadroResumo::Chave(const QString &Cod_Subf, const QString &Idn_Clas, c
 }
 
 QString TQuadroResumo::Titulo(const QString &Chave, const QString &Especial, const QString &Cod_Subf,
-                              const QString &Idn_Clas, const QStringList &RotulosSubfuncoes)
+                              const QString &Idn_Clas, const QStringList &RotulosSubfuncoes,
+                              const QString &NomePasta)
 {
     const QString codigo = !Especial.isEmpty() ? Especial : (Cod_Subf == u"365" ? Chave.section(u'-', 0, 0) : Cod_Subf);
     QString sufixo;
@@ -60,6 +61,10 @@ QString TQuadroResumo::Titulo(const QString &Chave, const QString &Especial, con
         return QStringLiteral("365 - Educação Infantil (Creche)") + sufixo;
     if (codigo.startsWith(u"3652"))
         return QStringLiteral("365 - Educação Infantil (Pré-Escola)") + sufixo;
+    // A folder without a subfunction is named by itself (every label would
+    // begin with an empty code).
+    if (codigo.isEmpty())
+        return (NomePasta.isEmpty() ? QStringLiteral("Sem subfunção") : NomePasta.trimmed()) + sufixo;
     for (const QString &r : RotulosSubfuncoes)
         if (r.startsWith(codigo))
             return r + sufixo;
@@ -80,7 +85,7 @@ TQuadroResumo CalculaQuadroResumo(TArvore &Arvore, const QString &FaseDespesa, c
         if (it == indice.end()) {
             TQuadroResumo::TColuna c;
             c.Chave = chave;
-            c.Titulo = TQuadroResumo::Titulo(chave, especial, p->Cod_Subf, p->Idn_Clas(), RotulosSubfuncoes);
+            c.Titulo = TQuadroResumo::Titulo(chave, especial, p->Cod_Subf, p->Idn_Clas(), RotulosSubfuncoes, p->Nom_Past());
             colunas.push_back(c);
             it = indice.insert(chave.toUpper(), colunas.size() - 1);
         }

@@ -40,9 +40,10 @@ struct TQuadroResumo {
     static QString Chave(const QString &Cod_Subf, const QString &Idn_Clas, const QString &Cod_Exib, int Num_Orde,
                          QString *Especial = nullptr);
     // The column title; a code that the statement's labels do not name gets
-    // "Subfunção " and the code.
+    // "Subfunção " and the code, a folder without a subfunction its own name.
     static QString Titulo(const QString &Chave, const QString &Especial, const QString &Cod_Subf,
-                          const QString &Idn_Clas, const QStringList &RotulosSubfuncoes);
+                          const QString &Idn_Clas, const QStringList &RotulosSubfuncoes,
+                          const QString &NomePasta = {});
 };
 
 // Over the leaf expense entry folders of classes other than "O"; only filled

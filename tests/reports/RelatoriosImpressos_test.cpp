@@ -283,3 +283,25 @@ TEST(RelDemonstrativoFuncaoEducacao, LinhasVaziasFicamDeForaETotalPorUltimo)
     EXPECT_EQ(bandas.Cabecalho().Periodo, QStringLiteral("Exercício de 2020"));
     EXPECT_EQ(bandas.Linhas()[2].Celulas.size(), 4u);
 }
+
+// Column titles by code; a folder without a subfunction is named by itself,
+// never by the first label.
+TEST(RelQuadroResumo, TitulosDasColunas)
+{
+    const QStringList rotulos = {"116 - TRUV", "361 - Ensino Fundamental"};
+    struct {
+        const char *chave, *especial, *subf, *classe, *nome, *titulo;
+    } casos[] = {
+        {"361-F", "", "361", "F", "", "361 - Ensino Fundamental\n(FUNDEB)"},
+        {"-V", "", "", "V", "Outras Transferências - Royalties", "Outras Transferências - Royalties\n(Despesas Vinculadas)"},
+        {"3651-I", "", "365", "I", "", "365 - Educação Infantil (Creche)\n(Despesas Próprias)"},
+        {"98-I", "", "98", "I", "", "098 - Contribuição Social do Ferrana\n(Despesas Próprias)"},
+        {"999-I", "", "999", "I", "", "Subfunção 999\n(Despesas Próprias)"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TQuadroResumo::Titulo(QString::fromUtf8(c.chave), QString::fromUtf8(c.especial),
+                                        QString::fromUtf8(c.subf), QString::fromUtf8(c.classe), rotulos,
+                                        QString::fromUtf8(c.nome)),
+                  QString::fromUtf8(c.titulo))
+            << c.chave;
+}
