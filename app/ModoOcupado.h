@@ -5,6 +5,9 @@
 #include "common/ui/Status.h"
 
 #include <QApplication>
+#include <QProgressBar>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 // Busy mode: the window disabled with a status window, left on every way out.
@@ -27,6 +30,22 @@ public:
         Protege([this] { FJanela.HabilitaAcoes(); });
         FStatus.reset();
         QApplication::restoreOverrideCursor();
+    }
+
+    // Bytes received of a transfer and its size (0 when unknown), shown under
+    // the step's text.
+    void Progresso(std::int64_t Recebidos, std::int64_t Total)
+    {
+        QProgressBar *barra = FStatus->Progresso();
+        if (Total > 0) {
+            barra->setRange(0, 100);
+            barra->setValue(int(std::min<std::int64_t>(100, Recebidos * 100 / Total)));
+        } else {
+            barra->setRange(0, 0);
+        }
+        barra->setFormat(QStringLiteral("%1 KB").arg(Recebidos / 1024));
+        barra->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
 private:

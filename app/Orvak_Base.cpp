@@ -355,12 +355,21 @@ void TfrmOrvak_Base::CriaAcoes()
             return;
         TAtualizacaoMetadados atualizacao(*FConfiguracao, DiretorioPrograma());
         TDadosEnteFederado *dados = FArvore ? FArvore->ConfiguracaoDeclaracao().EnteFederado->Dados.get() : nullptr;
-        bool instalado = false;
-        {
-            TModoOcupado ocupado(*this, QStringLiteral("Verificando versão..."));
-            atualizacao.Estado = [&](const QString &) { QCoreApplication::processEvents(); };
-            instalado = atualizacao.Executa(dados);
-        }
+        // Busy mode for the download and install only: the questions and
+        // messages before and after it need an enabled window.
+        std::optional<TModoOcupado> ocupado;
+        atualizacao.Estado = [&](const QString &texto) {
+            ocupado.reset();
+            if (!texto.isEmpty())
+                ocupado.emplace(*this, texto);
+        };
+        atualizacao.Progresso = [&](std::int64_t recebidos, std::int64_t total) {
+            if (ocupado)
+                ocupado->Progresso(recebidos, total);
+            return true;
+        };
+        const bool instalado = atualizacao.Executa(dados);
+        ocupado.reset();
         if (instalado) {
             if (FArvore)
                 FArvore->SetDataChanged(false);

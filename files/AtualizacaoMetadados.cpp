@@ -149,6 +149,8 @@ bool TAtualizacaoMetadados::Executa(TDadosEnteFederado *Dados)
     try {
         const QStringList nomes = ftp.Lista(pasta);
         if (!nomes.contains(NomePacote(), Qt::CaseSensitive)) {
+            if (Estado)
+                Estado(QString());
             MostraMensagem(QStringLiteral("Não foi possível atualizar os dados do Orvak, por favor, tente mais "
                                           "tarde.\nSe o erro persistir entre em contato com a equipe Orvak por meio "
                                           "do fale conosco, disponível no portal do Brux."),
@@ -160,6 +162,8 @@ bool TAtualizacaoMetadados::Executa(TDadosEnteFederado *Dados)
         const QString arquivo = tmp.Caminho() + NomePacote();
         ftp.Progresso = Progresso;
         ftp.Baixa(pasta, NomePacote(), arquivo);
+        if (Estado)
+            Estado(QStringLiteral("Instalando os dados do Orvak..."));
         InstalaArquivoMetadados(arquivo, FDirBase, ano, FConfiguracao.AnoPeriodo->Periodo(), FConfiguracao.Declaracao);
     } catch (const EConexaoDownload &e) {
         RegistraLog(QStringLiteral("Falha no download dos dados do Orvak (código %1): %2").arg(e.Codigo()).arg(e.Mensagem()));
@@ -167,6 +171,8 @@ bool TAtualizacaoMetadados::Executa(TDadosEnteFederado *Dados)
     } catch (const EOrvak &e) {
         throw EErro(QStringLiteral("Ocorreu o seguinte erro durante o processamento: ") + e.Mensagem());
     }
+    if (Estado)
+        Estado(QString());
     MostraMensagemInformacao(QStringLiteral("Download concluido. O programa será fechado.\nAguarde..."));
     return true;
 }

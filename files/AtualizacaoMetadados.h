@@ -40,7 +40,8 @@ public:
 
     // The proxy of the version request (the FTP transfers go directly).
     TParametrosProxy Proxy;
-    // The status text of each step ("Baixando arquivo...").
+    // The status text of each step ("Baixando arquivo..."); empty when the
+    // steps end and a message follows.
     std::function<void(const QString &)> Estado;
     // Bytes received of the archive and its size (0 when unknown); false cancels.
     std::function<bool(std::int64_t, std::int64_t)> Progresso;

@@ -275,10 +275,18 @@ TEST_F(AtualizacaoTest, UpdateInstallsTheNewStoreKeepingTheOldOne)
     ASSERT_TRUE(ftp.Iniciado());
     TAtualizacaoMetadados a(Configuracao, Base, Conexao(ftp.Porta()));
     QStringList estados;
-    a.Estado = [&](const QString &t) { estados << t; };
+    qsizetype textosAoEncerrar = -1;
+    a.Estado = [&](const QString &t) {
+        estados << t;
+        if (t.isEmpty())
+            textosAoEncerrar = Interacao.Textos().size();
+    };
     Interacao.Responde(TResultadoModal::mrSim);
     EXPECT_TRUE(a.Executa(nullptr));
-    EXPECT_EQ(estados, QStringList{QStringLiteral("Baixando arquivo...")});
+    EXPECT_EQ(estados, (QStringList{QStringLiteral("Baixando arquivo..."), QStringLiteral("Instalando os dados do Orvak..."),
+                                    QString()}));
+    // The steps end before the closing message, which the window shows enabled.
+    EXPECT_EQ(textosAoEncerrar, Interacao.Textos().size() - 1);
     EXPECT_TRUE(QFile::exists(Atual() + QStringLiteral("/NOVA.txt")));
     EXPECT_TRUE(QFile::exists(PastaMetadadosAntiga(Base, 2020) + QStringLiteral("/ATUAL.txt")));
     EXPECT_FALSE(QFile::exists(PastaMetadadosNova(Base, 2020)));
