@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -142,4 +143,13 @@ QString TfrmSelecionaColuna::Classe() const
     static const char *const classes[] = {"DA", "DE", "DL", "DP", "DO"};
     const int i = Opcao();
     return i >= 0 && i < 5 ? QString::fromLatin1(classes[i]) : QString();
+}
+
+void TfrmSelecionaColuna::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }

@@ -44,6 +44,10 @@ public:
     // The column class of the chosen phase: "DA", "DE", "DL", "DP", "DO".
     QString Classe() const;
 
+protected:
+    // Esc presses OK; "Cancelar" and the close box cancel.
+    void keyPressEvent(QKeyEvent *evento) override;
+
 private:
     class QButtonGroup *FFases;
 };

@@ -374,6 +374,10 @@ TEST(SelecionaColuna, ComecaNaDespesaEmpenhada)
     EXPECT_EQ(d.Classe(), "DE");
     d.SetOpcao(4);
     EXPECT_EQ(d.Classe(), "DO");
+    // Esc presses OK.
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_F(JanelaPrincipal, NovaDeclaracaoDoBimestreSeguinteLeOArquivoAnteriorESegueSeuPeriodo)
