@@ -825,9 +825,26 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
     if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
         RecontaNaoZero();
     const int fixas = ColunasFixas();
+    // Leaves of a folder whose parents add up their children pass their
+    // changes up once, after the last of them, parents after their children
+    // (the file reader writes only leaves). Not when a written row may start
+    // a complementary sum: those read the parents as each cell changes.
+    bool adia = FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E");
+    for (std::size_t n = 0; adia && n < celulas.size(); ++n) {
+        const TValorCelula &c = celulas[n];
+        if (CelulaDeItem(c.Coluna, c.Item))
+            adia = !Itens.TemFilho(c.Item) &&
+                   std::min<qsizetype>(Itens.GetItem(c.Item)->Cod_Exib_Extended().size(), Itens.TamanhoCodigo()) > 4;
+    }
     {
         const QScopedValueRollback<bool> emLote(FEmLote, true);
+        const QScopedValueRollback<bool> adiados(FAncestraisAdiados, adia);
         const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
+        if (adia) {
+            FVariacoes.assign(FValores.size(), TMoeda());
+            FPendentes.assign(FValores.size(), 0);
+            FColunasPendentes.assign(size_t(Colunas.Count()), 0);
+        }
         for (std::size_t n = 0; n < celulas.size(); ++n) {
             const TValorCelula &c = celulas[n];
             if (!CelulaDeItem(c.Coluna, c.Item))
@@ -837,6 +854,10 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
             AlteracaoCelula(col, row, textos[n]);
             FOldValues->SetCells(col, row, FPlanilha->Cells(col, row));
         }
+        if (adia)
+            for (int k = 0; k < Colunas.Count(); ++k)
+                if (FColunasPendentes[size_t(k)])
+                    AtualizaAncestraisAdiados(k);
         CalculaAcumuladores();
     }
     // The accumulators follow every value.
@@ -994,6 +1015,63 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
     }
 }
 
+void TPasta::AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo)
+{
+    const int p = FPai.empty() ? -1 : FPai[indiceItem];
+    if (p < 0)
+        return;
+    const size_t base = size_t(Colunas.Count());
+    const size_t i = size_t(p) * base + indiceColuna;
+    FVariacoes[i] += FValores[size_t(indiceItem) * base + indiceColuna] - antigo;
+    FPendentes[i] = 1;
+    FColunasPendentes[size_t(indiceColuna)] = 1;
+}
+
+void TPasta::AtualizaAncestraisAdiados(int indiceColuna)
+{
+    // A parent comes before its children in the list: from the last row up,
+    // every parent is reached after all of its children are final. Each is
+    // worked out as the change chain works it out for one cell.
+    const int col = indiceColuna + ColunasFixas();
+    const size_t base = size_t(Colunas.Count());
+    auto valor = [&](int i) { return FValores[size_t(i) * base + indiceColuna]; };
+    for (int p = Itens.Count() - 1; p >= 0; --p) {
+        const size_t ip = size_t(p) * base + indiceColuna;
+        if (!FPendentes[ip])
+            continue;
+        FPendentes[ip] = 0;
+        const TMoeda antes = valor(p);
+        QString texto;
+        TMoeda escrito;
+        if (!FPlanilha->IsReadOnly(col, p + 1)) {
+            escrito = antes + FVariacoes[ip];
+            texto = TextoGeral(escrito);
+        } else {
+            TMoeda soma;
+            bool algum = false;
+            for (int f : FFilhos[p]) {
+                soma += valor(f);
+                algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
+            }
+            if (algum) {
+                escrito = soma;
+                texto = TextoGeral(soma);
+            }
+        }
+        FVariacoes[ip] = TMoeda();
+        if (texto == FPlanilha->Cells(col, p + 1))
+            continue;  // nothing above it changes
+        GravaCelula(col, p + 1, texto, escrito);
+        FOldValues->SetCells(col, p + 1, texto);
+        if (const int avo = FPai[p]; avo >= 0) {
+            const size_t ia = size_t(avo) * base + indiceColuna;
+            FVariacoes[ia] += valor(p) - antes;
+            FPendentes[ia] = 1;
+        }
+    }
+    FColunasPendentes[size_t(indiceColuna)] = 0;
+}
+
 void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
 {
     if (!FPlanilha)
@@ -1016,8 +1094,10 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
                 RecontaNaoZero();
             FAlteradas.assign(1, indiceItem);
             // A leaf, or a parent the user may type into, passes its change up.
-            if ((FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E")) &&
-                (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
+            if (FAncestraisAdiados)
+                AnotaAncestral(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)));
+            else if ((FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E")) &&
+                     (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
                 AtualizaAncestrais(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)), FAlteradas);
             FOldValues->SetCells(col, row, texto);
             // A bulk write computes every accumulator at its end.
@@ -1035,7 +1115,10 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
         if (OnPlanilhaChange)
             OnPlanilhaChange(this);
     }
-    if (Itens.Count() > 0 || Colunas.Count() > 0)
+    // No complementary sum reads a code longer than four characters.
+    if ((Itens.Count() > 0 || Colunas.Count() > 0) &&
+        (!linhaItem ||
+         std::min<qsizetype>(Itens.GetItem(indiceItem)->Cod_Exib_Extended().size(), Itens.TamanhoCodigo()) <= 4))
         AtualizarSomatoriosInfCompl(linhaItem ? Itens.GetItem(indiceItem)->Cod_Exib() : QString());
     if (!FEmLote)
         AtualizaPreenchida();

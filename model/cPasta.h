@@ -366,6 +366,10 @@ private:
     // Passes a change of an item cell up to its ancestors; returns in
     // `alteradas` every item whose value the change reached.
     void AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas);
+    // The same for a bulk write of leaves: each change is noted on the
+    // parent, and the parents of a column are worked out once at the end.
+    void AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo);
+    void AtualizaAncestraisAdiados(int indiceColuna);
     // Recomputes, in one column, the accumulators whose terms hold one of `itens`.
     void AtualizaAcumuladores(int indiceColuna, const std::vector<int> &itens);
     void CalculaAcumulador(int indiceAcumulador, int indiceColuna);
@@ -418,6 +422,12 @@ private:
     // Inside `EscreveValores`: the chain leaves the accumulators, the flags
     // and the notices to its end.
     bool FEmLote = false;
+    // In such a write of leaves: per item and column, the change its
+    // children passed up and whether it is still to be worked out.
+    bool FAncestraisAdiados = false;
+    std::vector<TMoeda> FVariacoes;
+    std::vector<unsigned char> FPendentes;
+    std::vector<unsigned char> FColunasPendentes;
     int FAlteracoesFora = 0;
     int FColunaFora = -1, FLinhaFora = -1;
     // Per item: its parent's index; per parent: its children.
