@@ -46,7 +46,7 @@ namespace {
 class TLeitorXml {
 public:
     TLeitorXml(const QString &texto, TElementoXml &raiz)
-        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz)
+        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz), FFilhos(ProfundidadeMaxima + 1)
     {
     }
 
@@ -177,14 +177,25 @@ private:
         nome = QStringView(i, p - i);
         return true;
     }
-    // The same name text shared by every element that has it.
-    QString Interna(QStringView nome)
+    // The same name text shared by every element that has it. The names
+    // met last at each depth are tried first: a file repeats a few names
+    // over and over.
+    QString Interna(QStringView nome, int profundidade)
     {
+        QString(&recentes)[2] = FRecentes[profundidade];
+        for (const QString &r : recentes)
+            if (r.size() == nome.size() && QStringView(r) == nome)
+                return r;
+        QString n;
         auto it = FNomes.constFind(QString::fromRawData(nome.data(), nome.size()));
-        if (it != FNomes.constEnd())
-            return *it;
-        const QString n = nome.toString();
-        FNomes.insert(n, n);
+        if (it != FNomes.constEnd()) {
+            n = *it;
+        } else {
+            n = nome.toString();
+            FNomes.insert(n, n);
+        }
+        recentes[1] = std::move(recentes[0]);
+        recentes[0] = n;
         return n;
     }
     bool Referencia(QString &texto)
@@ -293,7 +304,7 @@ private:
         QStringView nome;
         if (!Nome(nome))
             return false;
-        e.Nome = Interna(nome);
+        e.Nome = Interna(nome, profundidade);
         bool vazio = false;
         if (!Atributos(vazio))
             return false;
@@ -311,9 +322,14 @@ private:
             }
             return texto;
         };
+        // The children are gathered on this depth's stack and moved into
+        // the element once, at its end, in a vector of their own size.
+        std::vector<TElementoXml> &filhos = FFilhos[size_t(profundidade)];
+        const size_t primeiroFilho = filhos.size();
+        auto semFilhos = [&] { return filhos.size() == primeiroFilho; };
         QString descartado;
         auto destino = [&]() -> QString & {
-            if (e.Filhos.empty())
+            if (semFilhos())
                 return junta();
             descartado.clear();
             return descartado;
@@ -336,8 +352,14 @@ private:
                     }
                     ++p;
                     // Text between child elements is layout; only leaves keep theirs.
-                    if (e.Filhos.empty())
+                    if (semFilhos()) {
                         e.Texto = juntado ? std::move(texto) : pedaco.toString();
+                    } else {
+                        e.Filhos.reserve(filhos.size() - primeiroFilho);
+                        std::move(filhos.begin() + qsizetype(primeiroFilho), filhos.end(),
+                                  std::back_inserter(e.Filhos));
+                        filhos.resize(primeiroFilho);
+                    }
                     return true;
                 }
                 const TPulo pulo = PulaComentarioOuInstrucao();
@@ -358,8 +380,8 @@ private:
                     FErro = QStringLiteral("declaração não aceita");
                     return false;
                 } else {
-                    e.Filhos.emplace_back();
-                    if (!Elemento(e.Filhos.back(), profundidade + 1))
+                    filhos.emplace_back();
+                    if (!Elemento(filhos.back(), profundidade + 1))
                         return false;
                 }
                 continue;
@@ -378,7 +400,7 @@ private:
                 if (!Valido())
                     return false;
             }
-            if (p > i && e.Filhos.empty()) {
+            if (p > i && semFilhos()) {
                 if (!juntado && pedaco.isEmpty())
                     pedaco = QStringView(i, p - i);
                 else
@@ -399,6 +421,8 @@ private:
     TElementoXml &R;
     QString FErro;
     QHash<QString, QString> FNomes;
+    QString FRecentes[ProfundidadeMaxima + 1][2];
+    std::vector<std::vector<TElementoXml>> FFilhos;
 };
 
 }  // namespace
