@@ -126,12 +126,16 @@ void TCellList::FechaColuna(int col)
     FCelulas = DeslocaColunas(FCelulas, col, -1);
 }
 
-void TCellsFormat::SetFormat(int col, int row, TCellFormat format)
+bool TCellsFormat::SetFormat(int col, int row, TCellFormat format)
 {
     if (format == TCellFormat::cfText)
-        FFormatos.remove(Chave(col, row));
-    else if (!FFormatos.contains(Chave(col, row)))
-        FFormatos.insert(Chave(col, row), format);
+        return FFormatos.remove(Chave(col, row));
+    const qsizetype antes = FFormatos.size();
+    TCellFormat &f = FFormatos[Chave(col, row)];
+    if (FFormatos.size() == antes)
+        return false;
+    f = format;
+    return true;
 }
 
 TCellFormat TCellsFormat::GetFormat(int col, int row) const
@@ -282,10 +286,7 @@ void TVariantGrid::EndUpdate()
 
 void TVariantGrid::SetFormat(int col, int row, TCellFormat format)
 {
-    if (FFormatos.GetFormat(col, row) == format)
-        return;
-    FFormatos.SetFormat(col, row, format);
-    if (FFormatos.GetFormat(col, row) == format)
+    if (FFormatos.SetFormat(col, row, format))
         Alterada(col, row);
 }
 

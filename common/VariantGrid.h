@@ -36,8 +36,10 @@ private:
 class TCellsFormat {
 public:
     // A non-text format is recorded once per cell (a later different one is
-    // ignored); cfText removes the cell's record.
-    void SetFormat(int col, int row, TCellFormat format);
+    // ignored); cfText removes the cell's record. True when the cell's
+    // format changed.
+    bool SetFormat(int col, int row, TCellFormat format);
+    void Reserva(qsizetype celulas) { FFormatos.reserve(celulas); }
     TCellFormat GetFormat(int col, int row) const;
     void Clear() { FFormatos.clear(); }
     int Count() const { return int(FFormatos.size()); }
@@ -101,6 +103,8 @@ public:
     const TCellsFormat &CellsFormat() const { return FFormatos; }
     void ClearFormats();
     TCellFormat Format(int col, int row) const { return FFormatos.GetFormat(col, row); }
+    // Room for that many cell formats (a grid about to set them all).
+    void ReservaFormatos(qsizetype celulas) { FFormatos.Reserva(celulas); }
     void SetFormat(int col, int row, TCellFormat format);
     bool IsNumeric(int col, int row) const { return Format(col, row) == TCellFormat::cfNumeric; }
 

@@ -48,11 +48,12 @@ void TItem::SetCod_Exib(const QString &codigo)
 
 QString TItem::Cod_Exib_Formatado() const
 {
-    const QString codigo = Cod_Exib();
-    const TPasta *pasta = FOwner ? FOwner->Pasta() : nullptr;
-    if (!pasta)
-        return codigo;
-    const QString &tipo = pasta->Idn_Tipo_Past();
+    const bool temPasta = FOwner && FOwner->Pasta();
+    const QStringView codigo =
+        temPasta && FOwner->Count() > 0 ? QStringView(FCodigo).left(FOwner->TamanhoCodigo()) : QStringView();
+    if (!temPasta)
+        return codigo.toString();
+    const QString &tipo = FOwner->Pasta()->Idn_Tipo_Past();
     if (tipo == QLatin1String("E") || tipo == QLatin1String("C"))
         return TPasta::AplicaMascara(codigo, u"9.99.99.99.99.99");
     if (tipo == QLatin1String("N")) {
@@ -61,7 +62,7 @@ QString TItem::Cod_Exib_Formatado() const
         if (Num_Nive == 2)
             return TPasta::AplicaMascara(codigo, codigo.size() == 3 ? u"9.9.9" : u"99.9.9");
     }
-    return codigo;
+    return codigo.toString();
 }
 
 int TListaItem::TamanhoCodigo() const { return FPasta && FPasta->Num_Ano == 2005 ? 10 : 11; }
@@ -77,21 +78,26 @@ void TListaItem::Indexa() const
         return;
     FPorCodigo.clear();
     FPorCompleto.clear();
-    FPorChave.clear();
     const int n = TamanhoCodigo();
     for (int i = 0; i < Count(); ++i) {
         const TItem &it = *FItens[i];
         FPorCodigo[it.FCodigo.left(n)].push_back(i);
         FPorCompleto[it.FCodigo].push_back(i);
-        if (!FPorChave.contains(it.Cod_Item))
-            FPorChave.insert(it.Cod_Item, i);
     }
     FIndexado = true;
 }
 
 int TListaItem::GetIndexOf(int codItem) const
 {
-    Indexa();
+    // The keys apart from the codes: reading a file looks items up by key only.
+    if (!FIndexadoChaves) {
+        FPorChave.clear();
+        FPorChave.reserve(Count());
+        // From the last item up, so that a repeated key keeps its first item.
+        for (int i = Count() - 1; i >= 0; --i)
+            FPorChave.insert(FItens[i]->Cod_Item, i);
+        FIndexadoChaves = true;
+    }
     return FPorChave.value(codItem, -1);
 }
 
@@ -161,7 +167,7 @@ int TListaItem::Insere(int index, std::unique_ptr<TItem> item, bool child)
         for (int i = index + 1; i < Count() && FItens[i]->Num_Nive > novo->Num_Nive; ++i)
             if (FItens[i]->Num_Nive == novo->Num_Nive + 1)
                 FItens[i]->Cod_Item_Pai = novo->Cod_Item;
-    FIndexado = false;
+    FIndexado = FIndexadoChaves = false;
     return index;
 }
 
@@ -186,7 +192,7 @@ void TListaItem::LoadFromDatabase(const IMetadadosPasta &metadados, int ano, int
 void TListaItem::Limpa()
 {
     FItens.clear();
-    FIndexado = false;
+    FIndexado = FIndexadoChaves = false;
 }
 
 // ---------------------------------------------------------------- columns, accumulators, cells
@@ -523,19 +529,17 @@ void TPasta::LimpaListasPlanilha()
     RecontaNaoZero();
 }
 
-QString TPasta::AplicaMascara(const QString &codigo, QStringView mascara)
+QString TPasta::AplicaMascara(QStringView codigo, QStringView mascara)
 {
-    QString r;
-    r.reserve(mascara.size());
-    qsizetype c = 0;
+    QString r(mascara.size(), Qt::Uninitialized);
+    QChar *d = r.data();
+    qsizetype c = 0, n = 0;
     for (QChar m : mascara) {
         if (c >= codigo.size())
             break;
-        if (m == u'9')
-            r += codigo.at(c++);
-        else
-            r += m;
+        d[n++] = m == u'9' ? codigo[c++] : m;
     }
+    r.truncate(n);
     return r;
 }
 
@@ -552,7 +556,12 @@ void TPasta::PreencheLinhas()
     TVariantGrid &g = *FPlanilha;
     for (int i = 0; i < Itens.Count(); ++i) {
         const TItem *it = Itens.GetItem(i);
-        g.SetCells(0, i + 1, QString(6 + 6 * std::max(0, it->Num_Nive), u' ') + it->Cod_Exib_Formatado());
+        const QString codigo = it->Cod_Exib_Formatado();
+        const qsizetype recuo = 6 + 6 * std::max(0, it->Num_Nive);
+        QString texto(recuo + codigo.size(), Qt::Uninitialized);
+        std::fill_n(texto.data(), recuo, QChar(u' '));
+        std::copy_n(codigo.constData(), codigo.size(), texto.data() + recuo);
+        g.SetCells(0, i + 1, texto);
         if (fixas == 2)
             g.SetCells(1, i + 1, it->Nom_Abrv.isEmpty() ? it->Nom_Item : it->Nom_Abrv);
     }
@@ -634,6 +643,7 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         g.SetCells(fixas + k, 0, titulo);
     }
     PreencheLinhas();
+    g.ReservaFormatos(qsizetype(linhas - 1) * (colunas - fixas));
     for (int r = 1; r < linhas; ++r)
         for (int c = fixas; c < colunas; ++c) {
             g.SetFormat(c, r, TCellFormat::cfNumeric);

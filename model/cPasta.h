@@ -149,7 +149,8 @@ private:
     void Indexa() const;
     TPasta *FPasta;
     std::vector<std::unique_ptr<TItem>> FItens;
-    mutable bool FIndexado = false;
+    mutable bool FIndexado = false;        // the two code indexes
+    mutable bool FIndexadoChaves = false;  // the key index
     mutable QHash<QString, std::vector<int>> FPorCodigo;    // display code
     mutable QHash<QString, std::vector<int>> FPorCompleto;  // whole stored code
     mutable QHash<int, int> FPorChave;
@@ -347,7 +348,7 @@ public:
     // The plain text of a value: no thousand separators, no trailing zero decimals.
     static QString TextoGeral(TMoeda valor);
     // A code through a mask of "9" positions and literals; stops where the code ends.
-    static QString AplicaMascara(const QString &codigo, QStringView mascara);
+    static QString AplicaMascara(QStringView codigo, QStringView mascara);
 
 private:
     void AtualizaTexto();
