@@ -76,13 +76,20 @@ private:
     }
 
     static bool Branco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    static bool LetraAscii(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
     static bool InicioNome(QChar c)
     {
-        return c.isLetter() || c == u'_' || c == u':' || (c.unicode() >= 0x80 && !c.isSpace());
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return LetraAscii(u) || u == u'_' || u == u':';
+        return c.isLetter() || !c.isSpace();
     }
     static bool CaracterNome(QChar c)
     {
-        return InicioNome(c) || c.isDigit() || c == u'-' || c == u'.' || c == u'\u00B7';
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return LetraAscii(u) || u == u'_' || u == u':' || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.';
+        return InicioNome(c) || c.isDigit() || c == u'\u00B7';
     }
     void Brancos()
     {
@@ -393,6 +400,11 @@ private:
             }
             const QChar *i = p;
             while (p < fim && *p != u'<' && *p != u'&' && *p != u'\r') {
+                // The common characters at once: below the surrogates, not "]".
+                if (const char16_t c = p->unicode(); c >= 0x20 && c < 0xD800 && c != u']') {
+                    ++p;
+                    continue;
+                }
                 if (*p == u']' && Comeca("]]>")) {
                     FErro = QStringLiteral("\"]]>\" no texto");
                     return false;

@@ -16,7 +16,7 @@ const char *const CamposResponsavel[11] = {"Nome", "CPF",    "Endereco", "Numero
                                            "UF",   "Cidade", "CEP",      "Telefone", "Email"};
 
 // A whole decimal integer (sign allowed, blanks around ignored).
-std::optional<int> Inteiro(const QString &texto)
+std::optional<int> Inteiro(QStringView texto)
 {
     bool ok = false;
     const int v = texto.trimmed().toInt(&ok);
@@ -31,10 +31,11 @@ struct TFalha {
 
 int InteiroOuFalha(const TElementoXml &e, QStringView nome)
 {
-    const QString t = e.TextoFilho(nome);
-    const auto v = Inteiro(t);
+    const TElementoXml *f = e.Filho(nome);
+    const auto v = Inteiro(f ? QStringView(f->Texto) : QStringView());
     if (!v)
-        throw TFalha{QStringLiteral("\"%1\" não é um número inteiro em \"%2\"").arg(t, nome.toString())};
+        throw TFalha{QStringLiteral("\"%1\" não é um número inteiro em \"%2\"").arg(f ? f->Texto : QString(),
+                                                                                 nome.toString())};
     return *v;
 }
 
