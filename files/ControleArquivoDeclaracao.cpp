@@ -48,7 +48,7 @@ struct TAlvoPasta {
     const TPastaLida *Lida = nullptr;
     struct TCelula {
         int Coluna, Item;
-        const QString *Texto;
+        QString Texto;  // the cell text the folder's check gave
     };
     std::vector<TCelula> Celulas;
 };
@@ -110,7 +110,8 @@ bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPast
         const int coluna = pasta.Colunas.GetIndexOfCodColu(c.Cod_Colu);
         if (item < 0 || coluna < 0 || (!n && pasta.Itens.TemFilho(item)))
             continue;
-        const QString motivo = pasta.RecusaValor(coluna, item, c.Texto);
+        QString texto;
+        const QString motivo = pasta.RecusaValor(coluna, item, c.Texto, &texto);
         if (!motivo.isEmpty()) {
             erro = QStringLiteral("planilha %1, item %2, coluna %3: %4")
                        .arg(lida.Cod_Past)
@@ -119,7 +120,7 @@ bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPast
                        .arg(motivo);
             return false;
         }
-        celulas.push_back({coluna, item, &c.Texto});
+        celulas.push_back({coluna, item, std::move(texto)});
     }
     return true;
 }
@@ -593,8 +594,9 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
         std::vector<TPasta::TValorCelula> valores;
         valores.reserve(alvo.Celulas.size());
         for (const TAlvoPasta::TCelula &c : alvo.Celulas)
-            valores.push_back({c.Coluna, c.Item, *c.Texto});
-        p->EscreveValores(valores);
+            valores.push_back({c.Coluna, c.Item, c.Texto});
+        // Checked above against this folder or one of the same metadata row.
+        p->EscreveValores(valores, true);
     }
     if (leDemonstrativo) {
         TVariantGrid &g = dem.Planilha();

@@ -26,7 +26,7 @@ bool CaracterXml(char32_t c)
 const TElementoXml *TElementoXml::Filho(QStringView nome) const
 {
     for (const TElementoXml &f : Filhos)
-        if (f.Nome == nome)
+        if (f.Nome.size() == nome.size() && f.Nome == nome)
             return &f;
     return nullptr;
 }

@@ -818,7 +818,7 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
         AtualizaPreenchida();
 }
 
-void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
+void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas, bool Aceitos)
 {
     std::vector<QString> textos(celulas.size());
     bool algum = false;
@@ -826,7 +826,9 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
         const TValorCelula &c = celulas[n];
         if (!CelulaDeItem(c.Coluna, c.Item))
             continue;
-        if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
+        if (Aceitos)
+            textos[n] = c.Texto;
+        else if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
             throw EErro(MensagemRecusa(c.Coluna, c.Item, recusa));
         algum = true;
     }

@@ -309,12 +309,14 @@ public:
     // sums, filled flag, the tree's changed flag) with the grid signalling
     // once and one `OnPlanilhaChange`. Every text is checked first: one that
     // is refused raises EErro as `SetItemValue` does and nothing is written.
+    // `Aceitos`: every text is already the cell text `RecusaValor` gave for
+    // its cell, and is written as it stands.
     struct TValorCelula {
         int Coluna;
         int Item;
         QString Texto;
     };
-    void EscreveValores(const std::vector<TValorCelula> &celulas);
+    void EscreveValores(const std::vector<TValorCelula> &celulas, bool Aceitos = false);
     TMoeda GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const;
     void SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QString &valor);
     void CalculaAcumuladores();
