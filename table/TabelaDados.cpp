@@ -717,6 +717,7 @@ QString NomeTipoCampo(TTipoCampo tipo)
 struct TTabela::TDados {
     std::vector<TColuna> Colunas;
     QHash<QString, int> Nomes;  // case-folded name -> column
+    QHash<QString, int> Exatos;  // each field's own name -> what Nomes gives for it
     int Linhas = 0;
     QList<std::pair<QString, QString>> Params;
 
@@ -736,6 +737,7 @@ struct TTabela::TDados {
     {
         Colunas.clear();
         Nomes.clear();
+        Exatos.clear();
         Linhas = 0;
         Params.clear();
         InvalidaTudo();
@@ -749,8 +751,11 @@ struct TTabela::TDados {
     void IndexaNomes()
     {
         Nomes.clear();
+        Exatos.clear();
         for (int i = 0; i < int(Colunas.size()); ++i)
             Nomes.insert(Minusculo(Colunas[i].Def.Nome), i);
+        for (const TColuna &c : Colunas)
+            Exatos.insert(c.Def.Nome, Nomes.value(Minusculo(c.Def.Nome)));
     }
     const THashColuna &Hash(int coluna, bool ignoraCaixa)
     {
@@ -1153,7 +1158,13 @@ int TTabela::FieldCount() const { return int(FDados->Colunas.size()); }
 
 const TDefinicaoCampo &TTabela::FieldDef(int coluna) const { return FDados->Colunas.at(coluna).Def; }
 
-int TTabela::FindField(const QString &nome) const { return FDados->Nomes.value(Minusculo(nome), -1); }
+int TTabela::FindField(const QString &nome) const
+{
+    // A name spelt as the field is found without folding its case.
+    if (const auto it = FDados->Exatos.constFind(nome); it != FDados->Exatos.cend())
+        return *it;
+    return FDados->Nomes.value(Minusculo(nome), -1);
+}
 
 TCampo TTabela::FieldByName(const QString &nome)
 {
