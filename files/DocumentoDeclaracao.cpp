@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace {
 
 // The declaration file nests about a dozen levels; anything much deeper is
@@ -25,8 +27,9 @@ bool CaracterXml(char32_t c)
 
 const TElementoXml *TElementoXml::Filho(QStringView nome) const
 {
+    const auto bytes = size_t(nome.size()) * sizeof(QChar);
     for (const TElementoXml &f : Filhos)
-        if (f.Nome.size() == nome.size() && f.Nome == nome)
+        if (f.Nome.size() == nome.size() && std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
             return &f;
     return nullptr;
 }

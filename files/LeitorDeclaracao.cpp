@@ -18,8 +18,19 @@ const char *const CamposResponsavel[11] = {"Nome", "CPF",    "Endereco", "Numero
 // A whole decimal integer (sign allowed, blanks around ignored).
 std::optional<int> Inteiro(QStringView texto)
 {
+    texto = texto.trimmed();
+    // Up to nine plain digits, with or without a sign, at once.
+    if (const qsizetype sinal = !texto.isEmpty() && (texto[0] == u'-' || texto[0] == u'+') ? 1 : 0;
+        texto.size() > sinal && texto.size() - sinal <= 9) {
+        int v = 0;
+        qsizetype i = sinal;
+        for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
+            v = v * 10 + (texto[i].unicode() - u'0');
+        if (i == texto.size())
+            return texto[0] == u'-' ? -v : v;
+    }
     bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
+    const int v = texto.toInt(&ok);
     if (!ok)
         return std::nullopt;
     return v;
