@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -1000,31 +1001,41 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
     TMoeda novo = valor(indiceItem);
     for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
         const TMoeda antes = valor(p);
-        QString texto;
-        TMoeda escrito;
-        if (!FPlanilha->IsReadOnly(col, p + 1)) {
-            escrito = antes - antigo + novo;
-            texto = TextoGeral(escrito);
-        } else {
-            TMoeda soma;
-            bool algum = false;
-            for (int f : FFilhos[p]) {
-                soma += valor(f);
-                algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
-            }
-            if (algum) {
-                escrito = soma;
-                texto = TextoGeral(soma);
-            }
-        }
-        if (texto == FPlanilha->Cells(col, p + 1))
+        if (!AtualizaPai(p, col, antigo, novo))
             break;  // nothing above it changes
-        GravaCelula(col, p + 1, texto, escrito);
-        FOldValues->SetCells(col, p + 1, texto);
         alteradas.push_back(p);
         antigo = antes;
         novo = valor(p);
     }
+}
+
+bool TPasta::AtualizaPai(int p, int col, TMoeda antigo, TMoeda novo)
+{
+    const size_t base = size_t(Colunas.Count());
+    const int indiceColuna = col - ColunasFixas();
+    auto valor = [&](int i) { return FValores[size_t(i) * base + indiceColuna]; };
+    QString texto;
+    TMoeda escrito;
+    if (!FPlanilha->IsReadOnly(col, p + 1)) {
+        escrito = valor(p) - antigo + novo;
+        texto = TextoGeral(escrito);
+    } else {
+        TMoeda soma;
+        bool algum = false;
+        for (int f : FFilhos[p]) {
+            soma += valor(f);
+            algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
+        }
+        if (algum) {
+            escrito = soma;
+            texto = TextoGeral(soma);
+        }
+    }
+    if (texto == FPlanilha->Cells(col, p + 1))
+        return false;
+    GravaCelula(col, p + 1, texto, escrito);
+    FOldValues->SetCells(col, p + 1, texto);
+    return true;
 }
 
 void TPasta::AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo)
@@ -1053,28 +1064,9 @@ void TPasta::AtualizaAncestraisAdiados(int indiceColuna)
             continue;
         FPendentes[ip] = 0;
         const TMoeda antes = valor(p);
-        QString texto;
-        TMoeda escrito;
-        if (!FPlanilha->IsReadOnly(col, p + 1)) {
-            escrito = antes + FVariacoes[ip];
-            texto = TextoGeral(escrito);
-        } else {
-            TMoeda soma;
-            bool algum = false;
-            for (int f : FFilhos[p]) {
-                soma += valor(f);
-                algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
-            }
-            if (algum) {
-                escrito = soma;
-                texto = TextoGeral(soma);
-            }
-        }
-        FVariacoes[ip] = TMoeda();
-        if (texto == FPlanilha->Cells(col, p + 1))
+        const TMoeda variacao = std::exchange(FVariacoes[ip], TMoeda());
+        if (!AtualizaPai(p, col, TMoeda(), variacao))
             continue;  // nothing above it changes
-        GravaCelula(col, p + 1, texto, escrito);
-        FOldValues->SetCells(col, p + 1, texto);
         if (const int avo = FPai[p]; avo >= 0) {
             const size_t ia = size_t(avo) * base + indiceColuna;
             FVariacoes[ia] += valor(p) - antes;

@@ -372,6 +372,9 @@ private:
     // The same for a bulk write of leaves: each change is noted on the
     // parent, and the parents of a column are worked out once at the end.
     void AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo);
+    // Writes a parent (grid column `col`) after a child went from `antigo` to
+    // `novo`; false when its text stays as it was.
+    bool AtualizaPai(int p, int col, TMoeda antigo, TMoeda novo);
     void AtualizaAncestraisAdiados(int indiceColuna);
     // Recomputes, in one column, the accumulators whose terms hold one of `itens`.
     void AtualizaAcumuladores(int indiceColuna, const std::vector<int> &itens);
