@@ -98,18 +98,26 @@ int ProcuraPasta(const TArvore &a, const TPastaLida &p)
 
 // The cells of a file's folder that a folder takes, each checked as the
 // folder's value setter would check it. False, with the reason, on a value
-// the folder refuses.
-bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPasta::TCelula> &celulas, QString &erro)
+// the folder refuses. A stand-in (`modelo`) has its lists only: its grid,
+// which the check reads for a sign or a long integer part only, is built
+// when a text may have one.
+bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPasta::TCelula> &celulas, QString &erro,
+                    bool modelo = false)
 {
     if (lida.Celulas.empty())
         return true;
     pasta.CarregaListasPlanilha();
+    bool semPlanilha = modelo;
     const bool n = pasta.Idn_Tipo_Past() == QLatin1String("N");
     for (const TPastaLida::TCelula &c : lida.Celulas) {
         const int item = pasta.Itens.GetIndexOf(c.Cod_Item);
         const int coluna = pasta.Colunas.GetIndexOfCodColu(c.Cod_Colu);
         if (item < 0 || coluna < 0 || (!n && pasta.Itens.TemFilho(item)))
             continue;
+        if (semPlanilha && (c.Texto.contains(u'-') || c.Texto.size() > TVariantGrid::MaximoDigitosInteiros)) {
+            pasta.InicializaPlanilha(false);
+            semPlanilha = false;
+        }
         QString texto;
         const QString motivo = pasta.RecusaValor(coluna, item, c.Texto, &texto);
         if (!motivo.isEmpty()) {
@@ -371,6 +379,7 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
             for (const TLinhaPasta &linha : a.Metadados()->Pastas(QStringLiteral("I"), a.Num_Ano()))
                 if (linha.Cod_Past == codPast) {
                     auto p = TPasta::DaLinha(linha, a.Num_Ano(), a.Num_Peri(), &a);
+                    p->CarregaListas(*a.Metadados());
                     r = p.get();
                     modelos.emplace(codPast, std::move(p));
                     break;
@@ -389,7 +398,7 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
         alvo.Lida = &p;
         QString erro;
         if (p.Idn_Dire_Indi == u"I" && criada(p.Nom_Inst)) {
-            if (TPasta *m = modelo(p.Cod_Past); m && !CelulasDaPasta(*m, p, alvo.Celulas, erro))
+            if (TPasta *m = modelo(p.Cod_Past); m && !CelulasDaPasta(*m, p, alvo.Celulas, erro, true))
                 Recusa(Arquivo, erro);
         } else {
             const int i = ProcuraPasta(a, p);

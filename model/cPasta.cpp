@@ -502,12 +502,19 @@ void TPasta::CarregaListasPlanilha(const IMetadadosPasta &metadados)
 {
     if (FListasCarregadas || !TemPlanilha())
         return;
+    CarregaListas(metadados);
+    InicializaPlanilha(false);
+}
+
+void TPasta::CarregaListas(const IMetadadosPasta &metadados)
+{
+    if (FListasCarregadas || !TemPlanilha())
+        return;
     Itens.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     Colunas.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     Acumuladores.LoadFromDatabase(metadados, Num_Ano, Num_Peri, Cod_Past);
     CelInibidas.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     FListasCarregadas = true;
-    InicializaPlanilha(false);
 }
 
 void TPasta::LimpaListasPlanilha()

@@ -295,6 +295,10 @@ public:
     // Loads the four lists once from the tree's metadata and builds the grid.
     void CarregaListasPlanilha();
     void CarregaListasPlanilha(const IMetadadosPasta &metadados);
+    // Loads the four lists only, for a folder that values are checked
+    // against before it is shown, if ever: `InicializaPlanilha` then builds
+    // its grid (`CarregaListasPlanilha` no longer does).
+    void CarregaListas(const IMetadadosPasta &metadados);
     void LimpaListasPlanilha();
     // Builds the grid from the lists and marks the read-only cells.
     void InicializaPlanilha(bool processoIndicador = false);
