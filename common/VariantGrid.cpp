@@ -242,6 +242,12 @@ QString TVariantGrid::Cells(int col, int row) const
     return IsValidCell(col, row) ? FCelulas[Indice(col, row)] : QString();
 }
 
+const QString &TVariantGrid::CellText(int col, int row) const
+{
+    static const QString vazia;
+    return IsValidCell(col, row) ? FCelulas[Indice(col, row)] : vazia;
+}
+
 void TVariantGrid::SetCells(int col, int row, const QString &texto)
 {
     if (!IsValidCell(col, row))

@@ -94,6 +94,8 @@ public:
 
     // Cell text; a cell outside the grid reads empty and is not written.
     QString Cells(int col, int row) const;
+    // The same text without a copy (an empty one outside the grid).
+    const QString &CellText(int col, int row) const;
     void SetCells(int col, int row, const QString &texto);
 
     // Whether the user may change cells at all (the grid's editing option).

@@ -114,7 +114,8 @@ bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPast
         const int coluna = pasta.Colunas.GetIndexOfCodColu(c.Cod_Colu);
         if (item < 0 || coluna < 0 || (!n && pasta.Itens.TemFilho(item)))
             continue;
-        if (semPlanilha && (c.Texto.contains(u'-') || c.Texto.size() > TVariantGrid::MaximoDigitosInteiros)) {
+        if (semPlanilha && (c.Texto.size() > TVariantGrid::MaximoDigitosInteiros ||
+                            QStringView(c.Texto).trimmed().startsWith(u'-'))) {
             pasta.InicializaPlanilha(false);
             semPlanilha = false;
         }

@@ -1031,14 +1031,14 @@ bool TPasta::AtualizaPai(int p, int col, TMoeda antigo, TMoeda novo)
         bool algum = false;
         for (int f : FFilhos[p]) {
             soma += valor(f);
-            algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
+            algum = algum || !FPlanilha->CellText(col, f + 1).isEmpty();
         }
         if (algum) {
             escrito = soma;
             texto = TextoGeral(soma);
         }
     }
-    if (texto == FPlanilha->Cells(col, p + 1))
+    if (texto == FPlanilha->CellText(col, p + 1))
         return false;
     GravaCelula(col, p + 1, texto, escrito);
     FOldValues->SetCells(col, p + 1, texto);
@@ -1154,7 +1154,7 @@ void TPasta::MarcaNaoZero(int col, int row)
     const size_t p = size_t(i) * Colunas.Count() + k;
     if (p >= FNaoZero.size())
         return;
-    NotaValor(i, k, LeValor(FPlanilha->Cells(col, row)));
+    NotaValor(i, k, LeValor(FPlanilha->CellText(col, row)));
 }
 
 void TPasta::NotaValor(int indiceItem, int indiceColuna, TMoeda v)
