@@ -473,7 +473,7 @@ void TPasta::ConectaPlanilha()
                      [this](int col, int row) { CelulaAlterada(col, row); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] {
         // A bulk write notes every value as it writes it.
-        if (!FEmLote)
+        if (!FEmLote && !FContagemFeita)
             RecontaNaoZero();
     });
 }
@@ -618,6 +618,8 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         RecontaNaoZero();
         return;
     }
+    // The counts made at the end stand for the reset the batch signals then.
+    const QScopedValueRollback<bool> contada(FContagemFeita, false);
     const TLoteGrade lote(g), loteAntigos(*FOldValues);
     const int fixas = ColunasFixas();
     const int colunas = fixas + Colunas.Count();
@@ -703,6 +705,7 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         for (int c = fixas; c < colunas; ++c)
             FOldValues->SetCells(c, r, g.Cells(c, r));
     RecontaNaoZero();
+    FContagemFeita = true;
 }
 
 void TPasta::SetExibeNomeItem(bool exibe)

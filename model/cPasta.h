@@ -432,6 +432,8 @@ private:
     // Inside `EscreveValores`: the chain leaves the accumulators, the flags
     // and the notices to its end.
     bool FEmLote = false;
+    // The grid's values were just counted (the end of `InicializaPlanilha`).
+    bool FContagemFeita = false;
     // In such a write of leaves: per item and column, the change its
     // children passed up and whether it is still to be worked out.
     bool FAncestraisAdiados = false;
