@@ -76,7 +76,15 @@ QString SemMilhar(const QString &texto)
 // Reads a money text of the program's form; blank is zero.
 TMoeda LeValor(const QString &texto)
 {
-    const QString s = SemMilhar(texto).trimmed();
+    // A copy only when there are separators to drop.
+    const QChar milhar = FormatoNumerico().SeparadorMilhar;
+    QString semMilhar;
+    QStringView s(texto);
+    if (s.contains(milhar)) {
+        semMilhar = SemMilhar(texto);
+        s = semMilhar;
+    }
+    s = s.trimmed();
     if (s.isEmpty())
         return TMoeda();
     auto v = TMoeda::Le(s, FormatoNumerico().SeparadorDecimal);

@@ -126,12 +126,16 @@ void TCellList::FechaColuna(int col)
     FCelulas = DeslocaColunas(FCelulas, col, -1);
 }
 
-void TCellsFormat::SetFormat(int col, int row, TCellFormat format)
+bool TCellsFormat::SetFormat(int col, int row, TCellFormat format)
 {
     if (format == TCellFormat::cfText)
-        FFormatos.remove(Chave(col, row));
-    else if (!FFormatos.contains(Chave(col, row)))
-        FFormatos.insert(Chave(col, row), format);
+        return FFormatos.remove(Chave(col, row));
+    const qsizetype antes = FFormatos.size();
+    TCellFormat &f = FFormatos[Chave(col, row)];
+    if (FFormatos.size() == antes)
+        return false;
+    f = format;
+    return true;
 }
 
 TCellFormat TCellsFormat::GetFormat(int col, int row) const
@@ -238,6 +242,12 @@ QString TVariantGrid::Cells(int col, int row) const
     return IsValidCell(col, row) ? FCelulas[Indice(col, row)] : QString();
 }
 
+const QString &TVariantGrid::CellText(int col, int row) const
+{
+    static const QString vazia;
+    return IsValidCell(col, row) ? FCelulas[Indice(col, row)] : vazia;
+}
+
 void TVariantGrid::SetCells(int col, int row, const QString &texto)
 {
     if (!IsValidCell(col, row))
@@ -282,10 +292,7 @@ void TVariantGrid::EndUpdate()
 
 void TVariantGrid::SetFormat(int col, int row, TCellFormat format)
 {
-    if (FFormatos.GetFormat(col, row) == format)
-        return;
-    FFormatos.SetFormat(col, row, format);
-    if (FFormatos.GetFormat(col, row) == format)
+    if (FFormatos.SetFormat(col, row, format))
         Alterada(col, row);
 }
 

@@ -36,8 +36,10 @@ private:
 class TCellsFormat {
 public:
     // A non-text format is recorded once per cell (a later different one is
-    // ignored); cfText removes the cell's record.
-    void SetFormat(int col, int row, TCellFormat format);
+    // ignored); cfText removes the cell's record. True when the cell's
+    // format changed.
+    bool SetFormat(int col, int row, TCellFormat format);
+    void Reserva(qsizetype celulas) { FFormatos.reserve(celulas); }
     TCellFormat GetFormat(int col, int row) const;
     void Clear() { FFormatos.clear(); }
     int Count() const { return int(FFormatos.size()); }
@@ -92,6 +94,8 @@ public:
 
     // Cell text; a cell outside the grid reads empty and is not written.
     QString Cells(int col, int row) const;
+    // The same text without a copy (an empty one outside the grid).
+    const QString &CellText(int col, int row) const;
     void SetCells(int col, int row, const QString &texto);
 
     // Whether the user may change cells at all (the grid's editing option).
@@ -101,6 +105,8 @@ public:
     const TCellsFormat &CellsFormat() const { return FFormatos; }
     void ClearFormats();
     TCellFormat Format(int col, int row) const { return FFormatos.GetFormat(col, row); }
+    // Room for that many cell formats (a grid about to set them all).
+    void ReservaFormatos(qsizetype celulas) { FFormatos.Reserva(celulas); }
     void SetFormat(int col, int row, TCellFormat format);
     bool IsNumeric(int col, int row) const { return Format(col, row) == TCellFormat::cfNumeric; }
 

@@ -48,7 +48,7 @@ struct TAlvoPasta {
     const TPastaLida *Lida = nullptr;
     struct TCelula {
         int Coluna, Item;
-        const QString *Texto;
+        QString Texto;  // the cell text the folder's check gave
     };
     std::vector<TCelula> Celulas;
 };
@@ -98,19 +98,29 @@ int ProcuraPasta(const TArvore &a, const TPastaLida &p)
 
 // The cells of a file's folder that a folder takes, each checked as the
 // folder's value setter would check it. False, with the reason, on a value
-// the folder refuses.
-bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPasta::TCelula> &celulas, QString &erro)
+// the folder refuses. A stand-in (`modelo`) has its lists only: its grid,
+// which the check reads for a sign or a long integer part only, is built
+// when a text may have one.
+bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPasta::TCelula> &celulas, QString &erro,
+                    bool modelo = false)
 {
     if (lida.Celulas.empty())
         return true;
     pasta.CarregaListasPlanilha();
+    bool semPlanilha = modelo;
     const bool n = pasta.Idn_Tipo_Past() == QLatin1String("N");
     for (const TPastaLida::TCelula &c : lida.Celulas) {
         const int item = pasta.Itens.GetIndexOf(c.Cod_Item);
         const int coluna = pasta.Colunas.GetIndexOfCodColu(c.Cod_Colu);
         if (item < 0 || coluna < 0 || (!n && pasta.Itens.TemFilho(item)))
             continue;
-        const QString motivo = pasta.RecusaValor(coluna, item, c.Texto);
+        if (semPlanilha && (c.Texto.size() > TVariantGrid::MaximoDigitosInteiros ||
+                            QStringView(c.Texto).trimmed().startsWith(u'-'))) {
+            pasta.InicializaPlanilha(false);
+            semPlanilha = false;
+        }
+        QString texto;
+        const QString motivo = pasta.RecusaValor(coluna, item, c.Texto, &texto);
         if (!motivo.isEmpty()) {
             erro = QStringLiteral("planilha %1, item %2, coluna %3: %4")
                        .arg(lida.Cod_Past)
@@ -119,7 +129,7 @@ bool CelulasDaPasta(TPasta &pasta, const TPastaLida &lida, std::vector<TAlvoPast
                        .arg(motivo);
             return false;
         }
-        celulas.push_back({coluna, item, &c.Texto});
+        celulas.push_back({coluna, item, std::move(texto)});
     }
     return true;
 }
@@ -370,6 +380,7 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
             for (const TLinhaPasta &linha : a.Metadados()->Pastas(QStringLiteral("I"), a.Num_Ano()))
                 if (linha.Cod_Past == codPast) {
                     auto p = TPasta::DaLinha(linha, a.Num_Ano(), a.Num_Peri(), &a);
+                    p->CarregaListas(*a.Metadados());
                     r = p.get();
                     modelos.emplace(codPast, std::move(p));
                     break;
@@ -388,7 +399,7 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
         alvo.Lida = &p;
         QString erro;
         if (p.Idn_Dire_Indi == u"I" && criada(p.Nom_Inst)) {
-            if (TPasta *m = modelo(p.Cod_Past); m && !CelulasDaPasta(*m, p, alvo.Celulas, erro))
+            if (TPasta *m = modelo(p.Cod_Past); m && !CelulasDaPasta(*m, p, alvo.Celulas, erro, true))
                 Recusa(Arquivo, erro);
         } else {
             const int i = ProcuraPasta(a, p);
@@ -593,8 +604,9 @@ void TControleArquivoDeclaracao::Aplica(const QString &Arquivo, const TDeclaraca
         std::vector<TPasta::TValorCelula> valores;
         valores.reserve(alvo.Celulas.size());
         for (const TAlvoPasta::TCelula &c : alvo.Celulas)
-            valores.push_back({c.Coluna, c.Item, *c.Texto});
-        p->EscreveValores(valores);
+            valores.push_back({c.Coluna, c.Item, c.Texto});
+        // Checked above against this folder or one of the same metadata row.
+        p->EscreveValores(valores, true);
     }
     if (leDemonstrativo) {
         TVariantGrid &g = dem.Planilha();

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace {
 
 // The declaration file nests about a dozen levels; anything much deeper is
@@ -25,8 +27,9 @@ bool CaracterXml(char32_t c)
 
 const TElementoXml *TElementoXml::Filho(QStringView nome) const
 {
+    const auto bytes = size_t(nome.size()) * sizeof(QChar);
     for (const TElementoXml &f : Filhos)
-        if (f.Nome == nome)
+        if (f.Nome.size() == nome.size() && std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
             return &f;
     return nullptr;
 }
@@ -46,7 +49,7 @@ namespace {
 class TLeitorXml {
 public:
     TLeitorXml(const QString &texto, TElementoXml &raiz)
-        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz)
+        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz), FFilhos(ProfundidadeMaxima + 1)
     {
     }
 
@@ -76,13 +79,20 @@ private:
     }
 
     static bool Branco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    static bool LetraAscii(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
     static bool InicioNome(QChar c)
     {
-        return c.isLetter() || c == u'_' || c == u':' || (c.unicode() >= 0x80 && !c.isSpace());
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return LetraAscii(u) || u == u'_' || u == u':';
+        return c.isLetter() || !c.isSpace();
     }
     static bool CaracterNome(QChar c)
     {
-        return InicioNome(c) || c.isDigit() || c == u'-' || c == u'.' || c == u'\u00B7';
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return LetraAscii(u) || u == u'_' || u == u':' || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.';
+        return InicioNome(c) || c.isDigit() || c == u'\u00B7';
     }
     void Brancos()
     {
@@ -177,14 +187,25 @@ private:
         nome = QStringView(i, p - i);
         return true;
     }
-    // The same name text shared by every element that has it.
-    QString Interna(QStringView nome)
+    // The same name text shared by every element that has it. The names
+    // met last at each depth are tried first: a file repeats a few names
+    // over and over.
+    QString Interna(QStringView nome, int profundidade)
     {
+        QString(&recentes)[2] = FRecentes[profundidade];
+        for (const QString &r : recentes)
+            if (r.size() == nome.size() && QStringView(r) == nome)
+                return r;
+        QString n;
         auto it = FNomes.constFind(QString::fromRawData(nome.data(), nome.size()));
-        if (it != FNomes.constEnd())
-            return *it;
-        const QString n = nome.toString();
-        FNomes.insert(n, n);
+        if (it != FNomes.constEnd()) {
+            n = *it;
+        } else {
+            n = nome.toString();
+            FNomes.insert(n, n);
+        }
+        recentes[1] = std::move(recentes[0]);
+        recentes[0] = n;
         return n;
     }
     bool Referencia(QString &texto)
@@ -293,7 +314,7 @@ private:
         QStringView nome;
         if (!Nome(nome))
             return false;
-        e.Nome = Interna(nome);
+        e.Nome = Interna(nome, profundidade);
         bool vazio = false;
         if (!Atributos(vazio))
             return false;
@@ -311,9 +332,14 @@ private:
             }
             return texto;
         };
+        // The children are gathered on this depth's stack and moved into
+        // the element once, at its end, in a vector of their own size.
+        std::vector<TElementoXml> &filhos = FFilhos[size_t(profundidade)];
+        const size_t primeiroFilho = filhos.size();
+        auto semFilhos = [&] { return filhos.size() == primeiroFilho; };
         QString descartado;
         auto destino = [&]() -> QString & {
-            if (e.Filhos.empty())
+            if (semFilhos())
                 return junta();
             descartado.clear();
             return descartado;
@@ -336,8 +362,14 @@ private:
                     }
                     ++p;
                     // Text between child elements is layout; only leaves keep theirs.
-                    if (e.Filhos.empty())
+                    if (semFilhos()) {
                         e.Texto = juntado ? std::move(texto) : pedaco.toString();
+                    } else {
+                        e.Filhos.reserve(filhos.size() - primeiroFilho);
+                        std::move(filhos.begin() + qsizetype(primeiroFilho), filhos.end(),
+                                  std::back_inserter(e.Filhos));
+                        filhos.resize(primeiroFilho);
+                    }
                     return true;
                 }
                 const TPulo pulo = PulaComentarioOuInstrucao();
@@ -358,8 +390,8 @@ private:
                     FErro = QStringLiteral("declaração não aceita");
                     return false;
                 } else {
-                    e.Filhos.emplace_back();
-                    if (!Elemento(e.Filhos.back(), profundidade + 1))
+                    filhos.emplace_back();
+                    if (!Elemento(filhos.back(), profundidade + 1))
                         return false;
                 }
                 continue;
@@ -371,6 +403,11 @@ private:
             }
             const QChar *i = p;
             while (p < fim && *p != u'<' && *p != u'&' && *p != u'\r') {
+                // The common characters at once: below the surrogates, not "]".
+                if (const char16_t c = p->unicode(); c >= 0x20 && c < 0xD800 && c != u']') {
+                    ++p;
+                    continue;
+                }
                 if (*p == u']' && Comeca("]]>")) {
                     FErro = QStringLiteral("\"]]>\" no texto");
                     return false;
@@ -378,7 +415,7 @@ private:
                 if (!Valido())
                     return false;
             }
-            if (p > i && e.Filhos.empty()) {
+            if (p > i && semFilhos()) {
                 if (!juntado && pedaco.isEmpty())
                     pedaco = QStringView(i, p - i);
                 else
@@ -399,6 +436,8 @@ private:
     TElementoXml &R;
     QString FErro;
     QHash<QString, QString> FNomes;
+    QString FRecentes[ProfundidadeMaxima + 1][2];
+    std::vector<std::vector<TElementoXml>> FFilhos;
 };
 
 }  // namespace

@@ -16,10 +16,21 @@ const char *const CamposResponsavel[11] = {"Nome", "CPF",    "Endereco", "Numero
                                            "UF",   "Cidade", "CEP",      "Telefone", "Email"};
 
 // A whole decimal integer (sign allowed, blanks around ignored).
-std::optional<int> Inteiro(const QString &texto)
+std::optional<int> Inteiro(QStringView texto)
 {
+    texto = texto.trimmed();
+    // Up to nine plain digits, with or without a sign, at once.
+    if (const qsizetype sinal = !texto.isEmpty() && (texto[0] == u'-' || texto[0] == u'+') ? 1 : 0;
+        texto.size() > sinal && texto.size() - sinal <= 9) {
+        int v = 0;
+        qsizetype i = sinal;
+        for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i)
+            v = v * 10 + (texto[i].unicode() - u'0');
+        if (i == texto.size())
+            return texto[0] == u'-' ? -v : v;
+    }
     bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
+    const int v = texto.toInt(&ok);
     if (!ok)
         return std::nullopt;
     return v;
@@ -31,10 +42,11 @@ struct TFalha {
 
 int InteiroOuFalha(const TElementoXml &e, QStringView nome)
 {
-    const QString t = e.TextoFilho(nome);
-    const auto v = Inteiro(t);
+    const TElementoXml *f = e.Filho(nome);
+    const auto v = Inteiro(f ? QStringView(f->Texto) : QStringView());
     if (!v)
-        throw TFalha{QStringLiteral("\"%1\" não é um número inteiro em \"%2\"").arg(t, nome.toString())};
+        throw TFalha{QStringLiteral("\"%1\" não é um número inteiro em \"%2\"").arg(f ? f->Texto : QString(),
+                                                                                 nome.toString())};
     return *v;
 }
 

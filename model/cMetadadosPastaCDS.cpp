@@ -4,6 +4,7 @@
 #include "table/TabelaDados.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -129,6 +130,11 @@ void LeTudo(TTabela &t, Linha &&linha)
     } volta{t, filtro, filtrado};
     for (t.First(); !t.Eof(); t.Next())
         linha();
+}
+
+QString ChaveDesbloqueio(qint64 ano, qint64 periodo, qint64 codUf, qint64 codMuni, const QString &codExib)
+{
+    return QStringLiteral("%1;%2;%3;%4;").arg(ano).arg(periodo).arg(codUf).arg(codMuni) + codExib;
 }
 
 quint64 Chave(int ano, int codPast) { return (quint64(quint32(ano)) << 32) | quint32(codPast); }
@@ -262,8 +268,34 @@ bool TMetadadosPastaCDS::ExisteDesbloqueio(int ano, int periodo, int codUf, int 
         return false;
     bool reaberta = false;
     TTabela &t = Abre(FDados.cdsDesbloqueioLinha, &reaberta);
-    if (reaberta || FCampoExibDesbloqueio < 0)
+    if (reaberta || FCampoExibDesbloqueio < 0) {
         FCampoExibDesbloqueio = Coluna(t, "COD_EXIB");
+        // With whole-number keys and a text code, the rows are read once
+        // into a set: what the filter below finds is a row whose five
+        // fields are present and equal to the ones asked.
+        const int colunas[4] = {Coluna(t, "Num_Ano"), Coluna(t, "Num_Peri"), Coluna(t, "Cod_UF"), Coluna(t, "Cod_Muni")};
+        auto inteiro = [&t](int c) {
+            const TTipoCampo tipo = t.FieldDef(c).Tipo;
+            return tipo == TTipoCampo::Inteiro2 || tipo == TTipoCampo::Inteiro4 || tipo == TTipoCampo::Inteiro8;
+        };
+        const TTipoCampo tipoExib = t.FieldDef(FCampoExibDesbloqueio).Tipo;
+        FDesbloqueiosPorConjunto = std::all_of(std::begin(colunas), std::end(colunas), inteiro) &&
+                                   (tipoExib == TTipoCampo::Texto || tipoExib == TTipoCampo::TextoUni);
+        FDesbloqueios.clear();
+        if (FDesbloqueiosPorConjunto)
+            LeTudo(t, [&] {
+                for (int c : colunas)
+                    if (t.Field(c).IsNull())
+                        return;
+                if (t.Field(FCampoExibDesbloqueio).IsNull())
+                    return;
+                FDesbloqueios.insert(ChaveDesbloqueio(t.Field(colunas[0]).AsInteger(), t.Field(colunas[1]).AsInteger(),
+                                                      t.Field(colunas[2]).AsInteger(), t.Field(colunas[3]).AsInteger(),
+                                                      Texto(t, FCampoExibDesbloqueio)));
+            });
+    }
+    if (FDesbloqueiosPorConjunto)
+        return FDesbloqueios.contains(ChaveDesbloqueio(ano, periodo, codUf, codMuni, codExib));
     TFiltroTemporario filtro(t, QStringLiteral("Num_Ano=%1 and Num_Peri=%2 and Cod_UF=%3 and Cod_Muni=%4 and Cod_Exib= %5")
                                     .arg(ano)
                                     .arg(periodo)

@@ -3,6 +3,7 @@
 #include "model/cMetadadosPasta.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class TdtmClassesCDS;
@@ -45,4 +46,7 @@ private:
     mutable QHash<quint64, std::vector<TLinhaCelula>> FCelulas;
     // Field position of the row-unlock table, read once a row.
     mutable int FCampoExibDesbloqueio = -1;
+    // Its rows as keys, when its fields are of the kinds that allow it.
+    mutable bool FDesbloqueiosPorConjunto = false;
+    mutable QSet<QString> FDesbloqueios;
 };

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,11 +49,12 @@ void TItem::SetCod_Exib(const QString &codigo)
 
 QString TItem::Cod_Exib_Formatado() const
 {
-    const QString codigo = Cod_Exib();
-    const TPasta *pasta = FOwner ? FOwner->Pasta() : nullptr;
-    if (!pasta)
-        return codigo;
-    const QString &tipo = pasta->Idn_Tipo_Past();
+    const bool temPasta = FOwner && FOwner->Pasta();
+    const QStringView codigo =
+        temPasta && FOwner->Count() > 0 ? QStringView(FCodigo).left(FOwner->TamanhoCodigo()) : QStringView();
+    if (!temPasta)
+        return codigo.toString();
+    const QString &tipo = FOwner->Pasta()->Idn_Tipo_Past();
     if (tipo == QLatin1String("E") || tipo == QLatin1String("C"))
         return TPasta::AplicaMascara(codigo, u"9.99.99.99.99.99");
     if (tipo == QLatin1String("N")) {
@@ -61,7 +63,7 @@ QString TItem::Cod_Exib_Formatado() const
         if (Num_Nive == 2)
             return TPasta::AplicaMascara(codigo, codigo.size() == 3 ? u"9.9.9" : u"99.9.9");
     }
-    return codigo;
+    return codigo.toString();
 }
 
 int TListaItem::TamanhoCodigo() const { return FPasta && FPasta->Num_Ano == 2005 ? 10 : 11; }
@@ -77,21 +79,26 @@ void TListaItem::Indexa() const
         return;
     FPorCodigo.clear();
     FPorCompleto.clear();
-    FPorChave.clear();
     const int n = TamanhoCodigo();
     for (int i = 0; i < Count(); ++i) {
         const TItem &it = *FItens[i];
         FPorCodigo[it.FCodigo.left(n)].push_back(i);
         FPorCompleto[it.FCodigo].push_back(i);
-        if (!FPorChave.contains(it.Cod_Item))
-            FPorChave.insert(it.Cod_Item, i);
     }
     FIndexado = true;
 }
 
 int TListaItem::GetIndexOf(int codItem) const
 {
-    Indexa();
+    // The keys apart from the codes: reading a file looks items up by key only.
+    if (!FIndexadoChaves) {
+        FPorChave.clear();
+        FPorChave.reserve(Count());
+        // From the last item up, so that a repeated key keeps its first item.
+        for (int i = Count() - 1; i >= 0; --i)
+            FPorChave.insert(FItens[i]->Cod_Item, i);
+        FIndexadoChaves = true;
+    }
     return FPorChave.value(codItem, -1);
 }
 
@@ -161,7 +168,7 @@ int TListaItem::Insere(int index, std::unique_ptr<TItem> item, bool child)
         for (int i = index + 1; i < Count() && FItens[i]->Num_Nive > novo->Num_Nive; ++i)
             if (FItens[i]->Num_Nive == novo->Num_Nive + 1)
                 FItens[i]->Cod_Item_Pai = novo->Cod_Item;
-    FIndexado = false;
+    FIndexado = FIndexadoChaves = false;
     return index;
 }
 
@@ -186,7 +193,7 @@ void TListaItem::LoadFromDatabase(const IMetadadosPasta &metadados, int ano, int
 void TListaItem::Limpa()
 {
     FItens.clear();
-    FIndexado = false;
+    FIndexado = FIndexadoChaves = false;
 }
 
 // ---------------------------------------------------------------- columns, accumulators, cells
@@ -466,7 +473,7 @@ void TPasta::ConectaPlanilha()
                      [this](int col, int row) { CelulaAlterada(col, row); });
     QObject::connect(FPlanilha.get(), &TVariantGrid::GridReset, FPlanilha.get(), [this] {
         // A bulk write notes every value as it writes it.
-        if (!FEmLote)
+        if (!FEmLote && !FContagemFeita)
             RecontaNaoZero();
     });
 }
@@ -495,12 +502,19 @@ void TPasta::CarregaListasPlanilha(const IMetadadosPasta &metadados)
 {
     if (FListasCarregadas || !TemPlanilha())
         return;
+    CarregaListas(metadados);
+    InicializaPlanilha(false);
+}
+
+void TPasta::CarregaListas(const IMetadadosPasta &metadados)
+{
+    if (FListasCarregadas || !TemPlanilha())
+        return;
     Itens.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     Colunas.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     Acumuladores.LoadFromDatabase(metadados, Num_Ano, Num_Peri, Cod_Past);
     CelInibidas.LoadFromDatabase(metadados, Num_Ano, Cod_Past);
     FListasCarregadas = true;
-    InicializaPlanilha(false);
 }
 
 void TPasta::LimpaListasPlanilha()
@@ -523,19 +537,17 @@ void TPasta::LimpaListasPlanilha()
     RecontaNaoZero();
 }
 
-QString TPasta::AplicaMascara(const QString &codigo, QStringView mascara)
+QString TPasta::AplicaMascara(QStringView codigo, QStringView mascara)
 {
-    QString r;
-    r.reserve(mascara.size());
-    qsizetype c = 0;
+    QString r(mascara.size(), Qt::Uninitialized);
+    QChar *d = r.data();
+    qsizetype c = 0, n = 0;
     for (QChar m : mascara) {
         if (c >= codigo.size())
             break;
-        if (m == u'9')
-            r += codigo.at(c++);
-        else
-            r += m;
+        d[n++] = m == u'9' ? codigo[c++] : m;
     }
+    r.truncate(n);
     return r;
 }
 
@@ -552,7 +564,12 @@ void TPasta::PreencheLinhas()
     TVariantGrid &g = *FPlanilha;
     for (int i = 0; i < Itens.Count(); ++i) {
         const TItem *it = Itens.GetItem(i);
-        g.SetCells(0, i + 1, QString(6 + 6 * std::max(0, it->Num_Nive), u' ') + it->Cod_Exib_Formatado());
+        const QString codigo = it->Cod_Exib_Formatado();
+        const qsizetype recuo = 6 + 6 * std::max(0, it->Num_Nive);
+        QString texto(recuo + codigo.size(), Qt::Uninitialized);
+        std::fill_n(texto.data(), recuo, QChar(u' '));
+        std::copy_n(codigo.constData(), codigo.size(), texto.data() + recuo);
+        g.SetCells(0, i + 1, texto);
         if (fixas == 2)
             g.SetCells(1, i + 1, it->Nom_Abrv.isEmpty() ? it->Nom_Item : it->Nom_Abrv);
     }
@@ -601,6 +618,8 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         RecontaNaoZero();
         return;
     }
+    // The counts made at the end stand for the reset the batch signals then.
+    const QScopedValueRollback<bool> contada(FContagemFeita, false);
     const TLoteGrade lote(g), loteAntigos(*FOldValues);
     const int fixas = ColunasFixas();
     const int colunas = fixas + Colunas.Count();
@@ -634,6 +653,7 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         g.SetCells(fixas + k, 0, titulo);
     }
     PreencheLinhas();
+    g.ReservaFormatos(qsizetype(linhas - 1) * (colunas - fixas));
     for (int r = 1; r < linhas; ++r)
         for (int c = fixas; c < colunas; ++c) {
             g.SetFormat(c, r, TCellFormat::cfNumeric);
@@ -685,6 +705,7 @@ void TPasta::InicializaPlanilha(bool processoIndicador)
         for (int c = fixas; c < colunas; ++c)
             FOldValues->SetCells(c, r, g.Cells(c, r));
     RecontaNaoZero();
+    FContagemFeita = true;
 }
 
 void TPasta::SetExibeNomeItem(bool exibe)
@@ -808,7 +829,7 @@ void TPasta::SetItemValue(int indiceColuna, int indiceItem, const QString &valor
         AtualizaPreenchida();
 }
 
-void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
+void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas, bool Aceitos)
 {
     std::vector<QString> textos(celulas.size());
     bool algum = false;
@@ -816,7 +837,9 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
         const TValorCelula &c = celulas[n];
         if (!CelulaDeItem(c.Coluna, c.Item))
             continue;
-        if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
+        if (Aceitos)
+            textos[n] = c.Texto;
+        else if (const QString recusa = RecusaValor(c.Coluna, c.Item, c.Texto, &textos[n]); !recusa.isEmpty())
             throw EErro(MensagemRecusa(c.Coluna, c.Item, recusa));
         algum = true;
     }
@@ -825,9 +848,26 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
     if (FValores.size() != size_t(Itens.Count()) * Colunas.Count())
         RecontaNaoZero();
     const int fixas = ColunasFixas();
+    // Leaves of a folder whose parents add up their children pass their
+    // changes up once, after the last of them, parents after their children
+    // (the file reader writes only leaves). Not when a written row may start
+    // a complementary sum: those read the parents as each cell changes.
+    bool adia = FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E");
+    for (std::size_t n = 0; adia && n < celulas.size(); ++n) {
+        const TValorCelula &c = celulas[n];
+        if (CelulaDeItem(c.Coluna, c.Item))
+            adia = !Itens.TemFilho(c.Item) &&
+                   std::min<qsizetype>(Itens.GetItem(c.Item)->Cod_Exib_Extended().size(), Itens.TamanhoCodigo()) > 4;
+    }
     {
         const QScopedValueRollback<bool> emLote(FEmLote, true);
+        const QScopedValueRollback<bool> adiados(FAncestraisAdiados, adia);
         const TLoteGrade lote(*FPlanilha), loteAntigos(*FOldValues);
+        if (adia) {
+            FVariacoes.assign(FValores.size(), TMoeda());
+            FPendentes.assign(FValores.size(), 0);
+            FColunasPendentes.assign(size_t(Colunas.Count()), 0);
+        }
         for (std::size_t n = 0; n < celulas.size(); ++n) {
             const TValorCelula &c = celulas[n];
             if (!CelulaDeItem(c.Coluna, c.Item))
@@ -837,6 +877,10 @@ void TPasta::EscreveValores(const std::vector<TValorCelula> &celulas)
             AlteracaoCelula(col, row, textos[n]);
             FOldValues->SetCells(col, row, FPlanilha->Cells(col, row));
         }
+        if (adia)
+            for (int k = 0; k < Colunas.Count(); ++k)
+                if (FColunasPendentes[size_t(k)])
+                    AtualizaAncestraisAdiados(k);
         CalculaAcumuladores();
     }
     // The accumulators follow every value.
@@ -967,31 +1011,79 @@ void TPasta::AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo,
     TMoeda novo = valor(indiceItem);
     for (int p = FPai.empty() ? -1 : FPai[indiceItem]; p >= 0; p = FPai[p]) {
         const TMoeda antes = valor(p);
-        QString texto;
-        TMoeda escrito;
-        if (!FPlanilha->IsReadOnly(col, p + 1)) {
-            escrito = antes - antigo + novo;
-            texto = TextoGeral(escrito);
-        } else {
-            TMoeda soma;
-            bool algum = false;
-            for (int f : FFilhos[p]) {
-                soma += valor(f);
-                algum = algum || !FPlanilha->Cells(col, f + 1).isEmpty();
-            }
-            if (algum) {
-                escrito = soma;
-                texto = TextoGeral(soma);
-            }
-        }
-        if (texto == FPlanilha->Cells(col, p + 1))
+        if (!AtualizaPai(p, col, antigo, novo))
             break;  // nothing above it changes
-        GravaCelula(col, p + 1, texto, escrito);
-        FOldValues->SetCells(col, p + 1, texto);
         alteradas.push_back(p);
         antigo = antes;
         novo = valor(p);
     }
+}
+
+bool TPasta::AtualizaPai(int p, int col, TMoeda antigo, TMoeda novo)
+{
+    const size_t base = size_t(Colunas.Count());
+    const int indiceColuna = col - ColunasFixas();
+    auto valor = [&](int i) { return FValores[size_t(i) * base + indiceColuna]; };
+    QString texto;
+    TMoeda escrito;
+    if (!FPlanilha->IsReadOnly(col, p + 1)) {
+        escrito = valor(p) - antigo + novo;
+        texto = TextoGeral(escrito);
+    } else {
+        TMoeda soma;
+        bool algum = false;
+        for (int f : FFilhos[p]) {
+            soma += valor(f);
+            algum = algum || !FPlanilha->CellText(col, f + 1).isEmpty();
+        }
+        if (algum) {
+            escrito = soma;
+            texto = TextoGeral(soma);
+        }
+    }
+    if (texto == FPlanilha->CellText(col, p + 1))
+        return false;
+    GravaCelula(col, p + 1, texto, escrito);
+    FOldValues->SetCells(col, p + 1, texto);
+    return true;
+}
+
+void TPasta::AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo)
+{
+    const int p = FPai.empty() ? -1 : FPai[indiceItem];
+    if (p < 0)
+        return;
+    const size_t base = size_t(Colunas.Count());
+    const size_t i = size_t(p) * base + indiceColuna;
+    FVariacoes[i] += FValores[size_t(indiceItem) * base + indiceColuna] - antigo;
+    FPendentes[i] = 1;
+    FColunasPendentes[size_t(indiceColuna)] = 1;
+}
+
+void TPasta::AtualizaAncestraisAdiados(int indiceColuna)
+{
+    // A parent comes before its children in the list: from the last row up,
+    // every parent is reached after all of its children are final. Each is
+    // worked out as the change chain works it out for one cell.
+    const int col = indiceColuna + ColunasFixas();
+    const size_t base = size_t(Colunas.Count());
+    auto valor = [&](int i) { return FValores[size_t(i) * base + indiceColuna]; };
+    for (int p = Itens.Count() - 1; p >= 0; --p) {
+        const size_t ip = size_t(p) * base + indiceColuna;
+        if (!FPendentes[ip])
+            continue;
+        FPendentes[ip] = 0;
+        const TMoeda antes = valor(p);
+        const TMoeda variacao = std::exchange(FVariacoes[ip], TMoeda());
+        if (!AtualizaPai(p, col, TMoeda(), variacao))
+            continue;  // nothing above it changes
+        if (const int avo = FPai[p]; avo >= 0) {
+            const size_t ia = size_t(avo) * base + indiceColuna;
+            FVariacoes[ia] += valor(p) - antes;
+            FPendentes[ia] = 1;
+        }
+    }
+    FColunasPendentes[size_t(indiceColuna)] = 0;
 }
 
 void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
@@ -1016,8 +1108,10 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
                 RecontaNaoZero();
             FAlteradas.assign(1, indiceItem);
             // A leaf, or a parent the user may type into, passes its change up.
-            if ((FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E")) &&
-                (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
+            if (FAncestraisAdiados)
+                AnotaAncestral(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)));
+            else if ((FIdn_Tipo_Past == QLatin1String("C") || FIdn_Tipo_Past == QLatin1String("E")) &&
+                     (!Itens.TemFilho(indiceItem) || !FPlanilha->IsReadOnly(col, row)))
                 AtualizaAncestrais(indiceItem, indiceColuna, LeValor(FOldValues->Cells(col, row)), FAlteradas);
             FOldValues->SetCells(col, row, texto);
             // A bulk write computes every accumulator at its end.
@@ -1035,7 +1129,10 @@ void TPasta::AlteracaoCelula(int col, int row, const QString &texto)
         if (OnPlanilhaChange)
             OnPlanilhaChange(this);
     }
-    if (Itens.Count() > 0 || Colunas.Count() > 0)
+    // No complementary sum reads a code longer than four characters.
+    if ((Itens.Count() > 0 || Colunas.Count() > 0) &&
+        (!linhaItem ||
+         std::min<qsizetype>(Itens.GetItem(indiceItem)->Cod_Exib_Extended().size(), Itens.TamanhoCodigo()) <= 4))
         AtualizarSomatoriosInfCompl(linhaItem ? Itens.GetItem(indiceItem)->Cod_Exib() : QString());
     if (!FEmLote)
         AtualizaPreenchida();
@@ -1060,7 +1157,7 @@ void TPasta::MarcaNaoZero(int col, int row)
     const size_t p = size_t(i) * Colunas.Count() + k;
     if (p >= FNaoZero.size())
         return;
-    NotaValor(i, k, LeValor(FPlanilha->Cells(col, row)));
+    NotaValor(i, k, LeValor(FPlanilha->CellText(col, row)));
 }
 
 void TPasta::NotaValor(int indiceItem, int indiceColuna, TMoeda v)

@@ -149,7 +149,8 @@ private:
     void Indexa() const;
     TPasta *FPasta;
     std::vector<std::unique_ptr<TItem>> FItens;
-    mutable bool FIndexado = false;
+    mutable bool FIndexado = false;        // the two code indexes
+    mutable bool FIndexadoChaves = false;  // the key index
     mutable QHash<QString, std::vector<int>> FPorCodigo;    // display code
     mutable QHash<QString, std::vector<int>> FPorCompleto;  // whole stored code
     mutable QHash<int, int> FPorChave;
@@ -294,6 +295,10 @@ public:
     // Loads the four lists once from the tree's metadata and builds the grid.
     void CarregaListasPlanilha();
     void CarregaListasPlanilha(const IMetadadosPasta &metadados);
+    // Loads the four lists only, for a folder that values are checked
+    // against before it is shown, if ever: `InicializaPlanilha` then builds
+    // its grid (`CarregaListasPlanilha` no longer does).
+    void CarregaListas(const IMetadadosPasta &metadados);
     void LimpaListasPlanilha();
     // Builds the grid from the lists and marks the read-only cells.
     void InicializaPlanilha(bool processoIndicador = false);
@@ -308,12 +313,14 @@ public:
     // sums, filled flag, the tree's changed flag) with the grid signalling
     // once and one `OnPlanilhaChange`. Every text is checked first: one that
     // is refused raises EErro as `SetItemValue` does and nothing is written.
+    // `Aceitos`: every text is already the cell text `RecusaValor` gave for
+    // its cell, and is written as it stands.
     struct TValorCelula {
         int Coluna;
         int Item;
         QString Texto;
     };
-    void EscreveValores(const std::vector<TValorCelula> &celulas);
+    void EscreveValores(const std::vector<TValorCelula> &celulas, bool Aceitos = false);
     TMoeda GetAcumuladorValue(int indiceColuna, int indiceAcumulador) const;
     void SetAcumuladorValue(int indiceColuna, int indiceAcumulador, const QString &valor);
     void CalculaAcumuladores();
@@ -347,7 +354,7 @@ public:
     // The plain text of a value: no thousand separators, no trailing zero decimals.
     static QString TextoGeral(TMoeda valor);
     // A code through a mask of "9" positions and literals; stops where the code ends.
-    static QString AplicaMascara(const QString &codigo, QStringView mascara);
+    static QString AplicaMascara(QStringView codigo, QStringView mascara);
 
 private:
     void AtualizaTexto();
@@ -366,6 +373,13 @@ private:
     // Passes a change of an item cell up to its ancestors; returns in
     // `alteradas` every item whose value the change reached.
     void AtualizaAncestrais(int indiceItem, int indiceColuna, TMoeda antigo, std::vector<int> &alteradas);
+    // The same for a bulk write of leaves: each change is noted on the
+    // parent, and the parents of a column are worked out once at the end.
+    void AnotaAncestral(int indiceItem, int indiceColuna, TMoeda antigo);
+    // Writes a parent (grid column `col`) after a child went from `antigo` to
+    // `novo`; false when its text stays as it was.
+    bool AtualizaPai(int p, int col, TMoeda antigo, TMoeda novo);
+    void AtualizaAncestraisAdiados(int indiceColuna);
     // Recomputes, in one column, the accumulators whose terms hold one of `itens`.
     void AtualizaAcumuladores(int indiceColuna, const std::vector<int> &itens);
     void CalculaAcumulador(int indiceAcumulador, int indiceColuna);
@@ -418,6 +432,14 @@ private:
     // Inside `EscreveValores`: the chain leaves the accumulators, the flags
     // and the notices to its end.
     bool FEmLote = false;
+    // The grid's values were just counted (the end of `InicializaPlanilha`).
+    bool FContagemFeita = false;
+    // In such a write of leaves: per item and column, the change its
+    // children passed up and whether it is still to be worked out.
+    bool FAncestraisAdiados = false;
+    std::vector<TMoeda> FVariacoes;
+    std::vector<unsigned char> FPendentes;
+    std::vector<unsigned char> FColunasPendentes;
     int FAlteracoesFora = 0;
     int FColunaFora = -1, FLinhaFora = -1;
     // Per item: its parent's index; per parent: its children.

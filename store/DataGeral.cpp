@@ -8,6 +8,7 @@
 #include "common/Tipos.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 namespace {
@@ -162,8 +163,18 @@ void TdtmGeral::SetControleMetadados(TControleMetadados *controle)
         {&cdsFiltrosMatriz, "ME_Filtros_Matriz_Saldos.cml"},
         {&cdsContasVinculadas, "ME_Contas_Vinculadas_Orvak_STN.cml"},
     };
-    for (const auto &[tabela, pacote] : tabelas)
-        Liga(*tabela, QString::fromLatin1(pacote));
+    // A package that several tables read is extracted (and checked) once;
+    // they are read-only and read the same file.
+    QHash<QString, QString> extraidos;
+    for (const auto &[tabela, pacote] : tabelas) {
+        const QString nome = QString::fromLatin1(pacote);
+        if (const auto it = extraidos.constFind(nome); it != extraidos.cend()) {
+            tabela->SetFileName(*it);
+            continue;
+        }
+        Liga(*tabela, nome);
+        extraidos.insert(nome, tabela->FileName());
+    }
 }
 
 // ---- filters and lookups ----

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QSaveFile>
 #include <QTime>
 #include <QXmlStreamWriter>
@@ -716,6 +717,7 @@ QString NomeTipoCampo(TTipoCampo tipo)
 struct TTabela::TDados {
     std::vector<TColuna> Colunas;
     QHash<QString, int> Nomes;  // case-folded name -> column
+    QHash<QString, int> Exatos;  // each field's own name -> what Nomes gives for it
     int Linhas = 0;
     QList<std::pair<QString, QString>> Params;
 
@@ -735,6 +737,7 @@ struct TTabela::TDados {
     {
         Colunas.clear();
         Nomes.clear();
+        Exatos.clear();
         Linhas = 0;
         Params.clear();
         InvalidaTudo();
@@ -748,8 +751,11 @@ struct TTabela::TDados {
     void IndexaNomes()
     {
         Nomes.clear();
+        Exatos.clear();
         for (int i = 0; i < int(Colunas.size()); ++i)
             Nomes.insert(Minusculo(Colunas[i].Def.Nome), i);
+        for (const TColuna &c : Colunas)
+            Exatos.insert(c.Def.Nome, Nomes.value(Minusculo(c.Def.Nome)));
     }
     const THashColuna &Hash(int coluna, bool ignoraCaixa)
     {
@@ -765,6 +771,64 @@ struct TTabela::TDados {
     }
     int PostoDe(int linha) const { return Posto.empty() ? linha : Posto[linha]; }
 };
+
+namespace {
+
+// The rows and fields of the packets read last, by their bytes: a store's
+// configuration reads the same tables again and again (from a new working
+// copy each time), and a packet of the same bytes always reads the same.
+// Only packets read whole and well are kept; a table takes a copy.
+class TPacotesLidos {
+public:
+    struct TLido {
+        std::vector<TColuna> Colunas;
+        int Linhas = 0;
+        QList<std::pair<QString, QString>> Params;
+    };
+    static constexpr int EntradasMaximas = 48;
+    static constexpr qint64 BytesMaximos = qint64(64) * 1024 * 1024;
+
+    static TPacotesLidos &Instancia()
+    {
+        static TPacotesLidos p;
+        return p;
+    }
+    bool Procura(const QByteArray &xml, TLido &lido)
+    {
+        const QMutexLocker trava(&FTrava);
+        const auto it = FLidos.constFind(xml);
+        if (it == FLidos.constEnd())
+            return false;
+        lido = *it;
+        return true;
+    }
+    void Guarda(const QByteArray &xml, TLido lido)
+    {
+        if (xml.size() > BytesMaximos / 4)
+            return;
+        const QMutexLocker trava(&FTrava);
+        if (FLidos.contains(xml))
+            return;
+        // A copy of the bytes of its own: the caller's may be borrowed.
+        const QByteArray chave(xml.constData(), xml.size());
+        while (!FOrdem.empty() && (FOrdem.size() >= EntradasMaximas || FBytes + chave.size() > BytesMaximos)) {
+            FBytes -= FOrdem.front().size();
+            FLidos.remove(FOrdem.front());
+            FOrdem.erase(FOrdem.begin());
+        }
+        FLidos.insert(chave, std::move(lido));
+        FOrdem.push_back(chave);
+        FBytes += chave.size();
+    }
+
+private:
+    QMutex FTrava;
+    QHash<QByteArray, TLido> FLidos;
+    std::vector<QByteArray> FOrdem;  // oldest first
+    qint64 FBytes = 0;
+};
+
+}  // namespace
 
 TTabela::TTabela(QString nome) : FNome(std::move(nome)), FDados(std::make_unique<TDados>()) {}
 
@@ -827,6 +891,15 @@ void TTabela::LoadFromXml(const QByteArray &xml)
         d.Limpa();
         throw EErro(QStringLiteral("%1: a tabela não está no formato esperado: %2").arg(FNome, m));
     };
+
+    TPacotesLidos::TLido lido;
+    if (TPacotesLidos::Instancia().Procura(xml, lido)) {
+        d.Colunas = std::move(lido.Colunas);
+        d.Linhas = lido.Linhas;
+        d.Params = std::move(lido.Params);
+        Abre();
+        return;
+    }
 
     bool temCampos = false;
     bool temLinhas = false;
@@ -929,6 +1002,13 @@ void TTabela::LoadFromXml(const QByteArray &xml)
     }
     if (!temCampos)
         erro(QStringLiteral("falta METADATA/FIELDS"));
+    TPacotesLidos::Instancia().Guarda(xml, {d.Colunas, d.Linhas, d.Params});
+    Abre();
+}
+
+void TTabela::Abre()
+{
+    TDados &d = *FDados;
     d.IndexaNomes();
     for (const QString &campo : std::as_const(FExigidos))
         if (FindField(campo) < 0) {
@@ -1078,7 +1158,13 @@ int TTabela::FieldCount() const { return int(FDados->Colunas.size()); }
 
 const TDefinicaoCampo &TTabela::FieldDef(int coluna) const { return FDados->Colunas.at(coluna).Def; }
 
-int TTabela::FindField(const QString &nome) const { return FDados->Nomes.value(Minusculo(nome), -1); }
+int TTabela::FindField(const QString &nome) const
+{
+    // A name spelt as the field is found without folding its case.
+    if (const auto it = FDados->Exatos.constFind(nome); it != FDados->Exatos.cend())
+        return *it;
+    return FDados->Nomes.value(Minusculo(nome), -1);
+}
 
 TCampo TTabela::FieldByName(const QString &nome)
 {

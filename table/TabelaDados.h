@@ -184,6 +184,9 @@ public:
 private:
     friend class TCampo;
     struct TDados;
+    // Opens the table over the rows just read: the field index and the
+    // fields every file of this table must have.
+    void Abre();
     void ExigeAtiva() const;
     void ExigeLinha() const;
     void ExigeGravavel() const;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -63,10 +64,32 @@ void TLookupCombo::SetValor(const TValorLookup &valor)
 void TLookupCombo::Preenche()
 {
     const QSignalBlocker bloqueio(this);
-    clear();
-    for (const TItemLookup &i : FItens)
-        if (FFiltro.isEmpty() || i.Grupo == FFiltro)
-            addItem(i.Texto, i.Chave);
+    auto *modelo = qobject_cast<QStandardItemModel *>(model());
+    if (!FMontada || FFiltro != FFiltroMontado || FItens != FItensMontados || !modelo ||
+        modelo->rowCount() != FLinhasMontadas) {
+        clear();
+        // Every row in one insertion: a box of every municipality is filled
+        // at each configuration.
+        QList<QStandardItem *> linhas;
+        for (const TItemLookup &i : FItens)
+            if (FFiltro.isEmpty() || i.Grupo == FFiltro) {
+                auto *linha = new QStandardItem(i.Texto);
+                linha->setData(i.Chave, Qt::UserRole);
+                linhas << linha;
+            }
+        if (modelo) {
+            modelo->invisibleRootItem()->appendRows(linhas);
+        } else {
+            for (QStandardItem *linha : std::as_const(linhas)) {
+                addItem(linha->text(), linha->data(Qt::UserRole));
+                delete linha;
+            }
+        }
+        FMontada = modelo != nullptr;
+        FLinhasMontadas = int(linhas.size());
+        FItensMontados = FItens;
+        FFiltroMontado = FFiltro;
+    }
     SetValor(FValor);
 }
 

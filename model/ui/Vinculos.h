@@ -22,6 +22,7 @@ struct TItemLookup {
     QString Chave;
     QString Texto;
     QString Grupo;
+    bool operator==(const TItemLookup &) const = default;
 };
 
 // A lookup box over a list of keyed rows that the caller supplies (the
@@ -51,6 +52,12 @@ private:
     QVector<TItemLookup> FItens;
     QString FFiltro;
     TValorLookup FValor;
+    // The rows and the group the box shows now, so that the same list is not
+    // built again.
+    bool FMontada = false;
+    QVector<TItemLookup> FItensMontados;
+    QString FFiltroMontado;
+    int FLinhasMontadas = 0;
 };
 
 // The rows of a reference table as lookup rows: key, shown text and group

@@ -190,6 +190,33 @@ INSTANTIATE_TEST_SUITE_P(ControleArquivoDeclaracao, TEntradasRuins, ::testing::V
                              return n;
                          });
 
+TEST(ControleArquivoDeclaracao, ValuesOfAnInstitutionStillToBeCreatedAreCheckedAsItsOwnFolderChecksThem)
+{
+    // Opened into an empty declaration, the file's institution is created
+    // after its values were checked against a stand-in of its folder; opened
+    // over the filled one, against the institution's own folder. Both take
+    // or refuse the same values.
+    for (const char *valor : {"-99,99", "12345678901234", "1.234,5", "99,99"}) {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("M350760_2020_1.xml"));
+        Grava(arquivo, Troca(Le(Esperado), "<Valor>99,99</Valor>", QByteArray("<Valor>") + valor + "</Valor>"));
+        auto abre = [&](TDeclaracaoPequena &d) {
+            auto c = d.Controle();
+            EXPECT_TRUE(c->ArquivoValido(arquivo, d.Arvore.ConfiguracaoDeclaracao(), false));
+            try {
+                c->AbreArquivo(arquivo);
+                return true;
+            } catch (const EErro &) {
+                return false;
+            }
+        };
+        TDeclaracaoPequena vazia(false), cheia;
+        const bool criada = abre(vazia), existente = abre(cheia);
+        EXPECT_EQ(criada, existente) << valor;
+        EXPECT_EQ(vazia.Dados.Instituicoes.Count(), criada ? 1 : 0) << valor;
+    }
+}
+
 TEST(ControleArquivoDeclaracao, HeaderChecksOfArquivoValido)
 {
     QTemporaryDir dir;

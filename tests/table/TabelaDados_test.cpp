@@ -341,6 +341,43 @@ TEST(TabelaDados, ReabreDataSetLeOArquivoDeNovo)
     EXPECT_EQ(t.FieldByName("NOME").AsString(), "depois");
 }
 
+TEST(TabelaDados, PacoteLidoDeNovoNaoPartilhaAlteracoesEConfereOsCamposExigidos)
+{
+    // The same bytes read again (another table, another working copy of the
+    // same package) give the rows as the file holds them, whatever the first
+    // table did with its own.
+    TTabela a("a");
+    a.LoadFromXml(Pacote);
+    a.First();
+    a.FieldByName("COD_PAST").SetInteger(1);
+    a.Delete();
+    EXPECT_EQ(a.RecordCount(), 1);
+
+    TTabela b("b");
+    b.LoadFromXml(Pacote);
+    EXPECT_EQ(b.RecordCount(), 2);
+    b.First();
+    EXPECT_EQ(b.FieldByName("COD_PAST").AsInteger(), 837);
+    EXPECT_EQ(b.FieldByName("NOM_PAST").AsString(), QString::fromUtf8("Receitas do Município"));
+
+    // Each table still checks its own required fields.
+    TTabela c("c");
+    c.SetRequiredFields({"COD_PAST", "NAO_EXISTE"});
+    EXPECT_THROW(c.LoadFromXml(Pacote), EErro);
+    EXPECT_FALSE(c.Active());
+    c.SetRequiredFields({"COD_PAST"});
+    c.LoadFromXml(Pacote);
+    EXPECT_EQ(c.RecordCount(), 2);
+
+    // A packet that differs in one byte is read for what it holds.
+    QByteArray outro(Pacote);
+    outro.replace("COD_PAST=\"837\"", "COD_PAST=\"937\"");
+    TTabela d("d");
+    d.LoadFromXml(outro);
+    d.First();
+    EXPECT_EQ(d.FieldByName("COD_PAST").AsInteger(), 937);
+}
+
 TEST(TabelaDados, CursorDepoisDeAlteracaoOuInclusaoNaoVoltaALinhaAlterada)
 {
     // Each case changes the table in its own way and then reads it from

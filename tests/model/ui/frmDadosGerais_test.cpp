@@ -266,4 +266,24 @@ TEST(ItensLookup, ReadsTheReferenceTableAndPutsTheCursorBack)
     cidades.SetValor({QStringLiteral("3550308"), QStringLiteral("São Paulo")});
     EXPECT_EQ(cidades.currentIndex(), -1);
     EXPECT_EQ(cidades.placeholderText(), QStringLiteral("São Paulo"));
+
+    // The box follows every change of its list or group, also when the list
+    // is given again or changes without changing size.
+    cidades.SetValor({QStringLiteral("3136702"), QStringLiteral("Juiz de Fora")});
+    cidades.SetItens(itens);
+    EXPECT_EQ(cidades.count(), 2);
+    EXPECT_EQ(cidades.currentText(), QStringLiteral("Juiz de Fora"));
+    EXPECT_EQ(cidades.itemData(cidades.currentIndex()).toString(), QStringLiteral("3136702"));
+    auto renomeados = itens;
+    renomeados[2].Texto = QStringLiteral("Juiz de Fora (MG)");
+    cidades.SetItens(renomeados);
+    EXPECT_EQ(cidades.itemText(1), QStringLiteral("Juiz de Fora (MG)"));
+    cidades.Filtra(QString());
+    EXPECT_EQ(cidades.count(), 3);
+    cidades.Filtra(QStringLiteral("35"));
+    ASSERT_EQ(cidades.count(), 1);
+    EXPECT_EQ(cidades.itemText(0), QStringLiteral("São Paulo"));
+    cidades.clear();
+    cidades.Filtra(QStringLiteral("35"));
+    EXPECT_EQ(cidades.count(), 1);
 }
