@@ -192,6 +192,11 @@ TEST_F(JanelaPrincipal, ArquivoComAnoOuPeriodoForaDoProgramaERecusadoAntesDeReco
         {"M350760_2020_2.xml", Cabecalho("São Paulo", "Bragança", 350760, 2020, 7, "x")},
         {"M350760_2020_3.xml", QByteArray("<Declaracao><Configuracao><Num_Ano>x</Num_Ano></Configuracao></Declaracao>")},
         {"M350760_2020_4.xml", QByteArray("não é xml")},
+        // well-formed header, broken further on
+        {"M350760_2020_5.xml", Cabecalho("São Paulo", "Bragança", 350760, 2020, 1, "x").replace("</Declaracao>", "<Pasta>")},
+        // a year only deeper than the settings' own children
+        {"M350760_2020_6.xml", QByteArray("<Declaracao><Configuracao><X><Num_Ano>2020</Num_Ano></X>"
+                                          "<Num_Peri>1</Num_Peri></Configuracao></Declaracao>")},
     };
     for (const TCaso &c : casos) {
         SCOPED_TRACE(c.nome);
