@@ -39,8 +39,7 @@ void Prepara(TfrmOrvak &j, const QString &dados)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlataformaSemTela();
     TAplicacao app(argc, argv);
     QTemporaryDir tmp;
     const QString dados = tmp.path() + u'/';

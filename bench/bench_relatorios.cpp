@@ -1,6 +1,7 @@
 // The two statement PDFs of the fully filled sample declaration, as the
 // transmission makes them: the items computed, the template read and filled,
 // the pages laid out and the file written into the declarations folder.
+#include "Medicao.h"
 #include "computed/Valores_Calculados_Mun.h"
 #include "model/DeclaracaoResponsabilidade.h"
 #include "reports/GeraPDF.h"
@@ -38,8 +39,7 @@ double Mediana(F &&f)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlataformaSemTela();
     QGuiApplication app(argc, argv);
     TDeclaracaoAmostra amostra;
     auto valores = amostra.Valores();

@@ -68,8 +68,7 @@ bool CopiaPasta(const QString &de, const QString &para)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlataformaSemTela();
     TAplicacao app(argc, argv);
     QTemporaryDir tmp;
     // A copy of the program folder: the PDFs, settings and log stay here.
