@@ -55,7 +55,10 @@ TMoeda TMoeda::Dividido(TMoeda divisor) const
 
 std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
 {
-    texto = texto.trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
+    if (texto.front().isSpace() || texto.back().isSpace())
+        texto = texto.trimmed();
     if (texto.isEmpty())
         return std::nullopt;
     bool negativo = false;

@@ -30,7 +30,8 @@ const TElementoXml *TElementoXml::Filho(QStringView nome) const
 {
     const auto bytes = size_t(nome.size()) * sizeof(QChar);
     for (const TElementoXml &f : Filhos)
-        if (f.Nome.size() == nome.size() && std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
+        if (f.Nome.size() == nome.size() && (nome.isEmpty() || f.Nome.front() == nome.front()) &&
+            std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
             return &f;
     return nullptr;
 }
@@ -144,6 +145,32 @@ QString DeUtf8(const char *i, const char *f)
 }
 QString DeUtf8(QByteArrayView v) { return DeUtf8(v.data(), v.data() + v.size()); }
 
+// What each byte is to the reader.
+enum : unsigned char {
+    InicioNomeAscii = 1,   // starts and continues a name
+    MeioNomeAscii = 2,     // continues a name
+    TextoSimples = 4,      // stands for itself in text: ASCII, no control, not "<", "&", "]" or CR
+};
+
+struct TClassesBytes {
+    unsigned char c[256] = {};
+    constexpr TClassesBytes()
+    {
+        for (int b = 0; b < 128; ++b) {
+            const bool letra = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
+            if (letra)
+                c[b] |= InicioNomeAscii | MeioNomeAscii;
+            if ((b >= '0' && b <= '9') || b == '-' || b == '.')
+                c[b] |= MeioNomeAscii;
+            if (b >= 0x20 && b != '<' && b != '&' && b != ']')
+                c[b] |= TextoSimples;
+        }
+    }
+};
+constexpr TClassesBytes ClassesBytes;
+
+inline unsigned char Classe(char c) { return ClassesBytes.c[static_cast<unsigned char>(c)]; }
+
 // A strict reader of the XML the declaration file uses, working on the
 // file's UTF-8 bytes: elements, text, character and the five predefined
 // entity references, CDATA sections, comments and processing instructions;
@@ -183,7 +210,6 @@ private:
     }
 
     static bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool LetraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     // A character beyond ASCII starts and continues a name unless it is a
     // blank: every letter and every mark, digit or sign.
     static bool NomeNaoAscii(char32_t c) { return c >= 0x10000 || QChar::isLetter(c) || !QChar::isSpace(c); }
@@ -192,8 +218,7 @@ private:
     {
         const char c = *p;
         if (static_cast<unsigned char>(c) < 0x80) {
-            const bool ok = LetraAscii(c) || c == '_' || c == ':' ||
-                            (!inicio && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+            const bool ok = Classe(c) & (inicio ? InicioNomeAscii : MeioNomeAscii);
             p += ok;
             return ok;
         }
@@ -294,7 +319,11 @@ private:
             FErro = QStringLiteral("nome esperado");
             return false;
         }
-        while (p < fim && PassoNome(false)) {
+        while (true) {
+            while (p < fim && (Classe(*p) & MeioNomeAscii))
+                ++p;
+            if (p == fim || static_cast<unsigned char>(*p) < 0x80 || !PassoNome(false))
+                break;
         }
         nome = QByteArrayView(i, p - i);
         return true;
@@ -480,13 +509,20 @@ private:
             if (*p == '<') {
                 if (p + 1 < fim && p[1] == '/') {
                     p += 2;
-                    QByteArrayView fecho;
-                    if (!Nome(fecho))
-                        return false;
-                    Brancos();
-                    if (fecho != nome || p == fim || *p != '>') {
-                        FErro = QStringLiteral("marca de fim sem par");
-                        return false;
+                    // The opening name followed by ">" at once; the full
+                    // reading otherwise.
+                    if (fim - p > nome.size() && std::memcmp(p, nome.data(), size_t(nome.size())) == 0 &&
+                        p[nome.size()] == '>') {
+                        p += nome.size();
+                    } else {
+                        QByteArrayView fecho;
+                        if (!Nome(fecho))
+                            return false;
+                        Brancos();
+                        if (fecho != nome || p == fim || *p != '>') {
+                            FErro = QStringLiteral("marca de fim sem par");
+                            return false;
+                        }
                     }
                     ++p;
                     // Text between child elements is layout; only leaves keep theirs.
@@ -499,6 +535,12 @@ private:
                         filhos.resize(primeiroFilho);
                     }
                     return true;
+                }
+                if (p + 1 < fim && p[1] != '!' && p[1] != '?') {
+                    filhos.emplace_back();
+                    if (!Elemento(filhos.back(), profundidade + 1))
+                        return false;
+                    continue;
                 }
                 const TPulo pulo = PulaComentarioOuInstrucao();
                 if (pulo == TPulo::Erro)
@@ -531,9 +573,11 @@ private:
             }
             const char *i = p;
             while (p < fim && *p != '<' && *p != '&' && *p != '\r') {
-                // The common characters at once: ASCII, not a control and not "]".
-                if (const auto c = static_cast<unsigned char>(*p); c >= 0x20 && c < 0x80 && c != ']') {
+                // The common characters at once.
+                if (Classe(*p) & TextoSimples) {
                     ++p;
+                    while (p < fim && (Classe(*p) & TextoSimples))
+                        ++p;
                     continue;
                 }
                 if (*p == ']' && Comeca("]]>")) {
