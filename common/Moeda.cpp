@@ -55,7 +55,10 @@ TMoeda TMoeda::Dividido(TMoeda divisor) const
 
 std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
 {
-    texto = texto.trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
+    if (texto.front().isSpace() || texto.back().isSpace())
+        texto = texto.trimmed();
     if (texto.isEmpty())
         return std::nullopt;
     bool negativo = false;
@@ -64,22 +67,24 @@ std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
         negativo = texto[0] == u'-';
         ++i;
     }
-    __int128 inteiro = 0;
+    // At most 18 significant digits: the integer part fits in 64 bits.
+    std::int64_t inteiro = 0;
     int digitosInteiros = 0;
     int significativos = 0;  // leading zeros do not count towards the limit
     for (; i < texto.size() && DigitoAscii(texto[i]); ++i, ++digitosInteiros) {
-        inteiro = inteiro * 10 + (texto[i].unicode() - u'0');
-        if (inteiro != 0 && ++significativos > 18)
+        const int d = texto[i].unicode() - u'0';
+        if ((inteiro != 0 || d != 0) && ++significativos > 18)
             return std::nullopt;
+        inteiro = inteiro * 10 + d;
     }
-    __int128 frac = 0;
+    int frac = 0;
     int casas = 0;
     bool resto = false;  // digits past the fifth decimal that are not zero
     int digitosFrac = 0;
     if (i < texto.size() && texto[i] == separadorDecimal) {
         ++i;
         for (; i < texto.size() && DigitoAscii(texto[i]); ++i, ++digitosFrac) {
-            int d = texto[i].unicode() - u'0';
+            const int d = texto[i].unicode() - u'0';
             if (casas < Casas + 1) {
                 frac = frac * 10 + d;
                 ++casas;
@@ -95,8 +100,8 @@ std::optional<TMoeda> TMoeda::Le(QStringView texto, QChar separadorDecimal)
         frac *= 10;
         ++casas;
     }
-    __int128 unidades = inteiro * Escala;
-    __int128 q = frac / 10;
+    __int128 unidades = static_cast<__int128>(inteiro) * Escala;
+    std::int64_t q = frac / 10;
     int quinto = static_cast<int>(frac % 10);
     if (quinto > 5 || (quinto == 5 && (resto || (q % 2 != 0))))
         ++q;

@@ -489,7 +489,8 @@ TVariantGrid::TNumeroCelula TVariantGrid::LeNumeroCelula(const QString &texto)
 void TVariantGrid::LeNumero(QStringView texto, TNumeroCelula &n)
 {
     using TFalha = TNumeroCelula::TFalha;
-    const QStringView t = texto.trimmed();
+    const QStringView t =
+        !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()) ? texto.trimmed() : texto;
     if (t.isEmpty()) {
         n.Falha = TFalha::Nenhuma;
         return;

@@ -3,8 +3,9 @@
 #include "common/Funcoes.h"
 
 #include <QHash>
-#include <QStringDecoder>
+#include <QByteArrayView>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -29,7 +30,8 @@ const TElementoXml *TElementoXml::Filho(QStringView nome) const
 {
     const auto bytes = size_t(nome.size()) * sizeof(QChar);
     for (const TElementoXml &f : Filhos)
-        if (f.Nome.size() == nome.size() && std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
+        if (f.Nome.size() == nome.size() && (nome.isEmpty() || f.Nome.front() == nome.front()) &&
+            std::memcmp(f.Nome.constData(), nome.data(), bytes) == 0)
             return &f;
     return nullptr;
 }
@@ -42,14 +44,143 @@ QString TElementoXml::TextoFilho(QStringView nome) const
 
 namespace {
 
-// A strict reader of the XML the declaration file uses: elements, text,
-// character and the five predefined entity references, CDATA sections,
-// comments and processing instructions; attributes are read and ignored. A
-// document type declaration is refused (no entity of its own is expanded).
+// Bytes of a UTF-8 sequence that a lead byte starts; 0 for a byte that
+// starts none.
+int TamanhoUtf8(unsigned char c)
+{
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool Continuacao(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Checks that `dados` is UTF-8 (no overlong form, surrogate or code above
+// U+10FFFF). An unfinished sequence at the very end is not an error: the
+// text ends before it. Gives where the text ends; null when it is not UTF-8.
+const char *FimUtf8(const char *ini, const char *fim)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(ini);
+    const auto *f = reinterpret_cast<const unsigned char *>(fim);
+    while (p < f) {
+        // Eight ASCII bytes at a time.
+        while (f - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            if (v & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == f)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = TamanhoUtf8(c);
+        if (n == 0)
+            return nullptr;
+        const qsizetype resto = f - p;
+        for (qsizetype k = 1; k < n && k < resto; ++k)
+            if (!Continuacao(p[k]))
+                return nullptr;
+        if (resto < n)
+            return reinterpret_cast<const char *>(p);
+        const unsigned char c1 = p[1];
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 > 0x8F))
+            return nullptr;
+        p += n;
+    }
+    return fim;
+}
+
+// The code point of the UTF-8 sequence at `p`, which is known to be whole
+// and well formed; `n` gets its size in bytes.
+char32_t CodigoUtf8(const char *p, int &n)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    n = TamanhoUtf8(u[0]);
+    switch (n) {
+    case 1:
+        return u[0];
+    case 2:
+        return char32_t(u[0] & 0x1F) << 6 | (u[1] & 0x3F);
+    case 3:
+        return char32_t(u[0] & 0x0F) << 12 | char32_t(u[1] & 0x3F) << 6 | (u[2] & 0x3F);
+    default:
+        return char32_t(u[0] & 0x07) << 18 | char32_t(u[1] & 0x3F) << 12 | char32_t(u[2] & 0x3F) << 6 |
+               (u[3] & 0x3F);
+    }
+}
+
+// UTF-16 code units the UTF-8 text [i, f) makes.
+qsizetype UnidadesUtf16(const char *i, const char *f)
+{
+    qsizetype n = 0;
+    for (; i < f; ++i) {
+        const auto c = static_cast<unsigned char>(*i);
+        if (!Continuacao(c))
+            n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+// The text of UTF-8 bytes, null when there are none. A U+FEFF that opens
+// them is kept (QString::fromUtf8 would take it for a byte order mark).
+QString DeUtf8(const char *i, const char *f)
+{
+    if (i == f)
+        return QString();
+    if (f - i >= 3 && std::memcmp(i, "\xEF\xBB\xBF", 3) == 0)
+        return QChar(0xFEFF) + QString::fromUtf8(i + 3, f - i - 3);
+    return QString::fromUtf8(i, f - i);
+}
+QString DeUtf8(QByteArrayView v) { return DeUtf8(v.data(), v.data() + v.size()); }
+
+// What each byte is to the reader.
+enum : unsigned char {
+    InicioNomeAscii = 1,   // starts and continues a name
+    MeioNomeAscii = 2,     // continues a name
+    TextoSimples = 4,      // stands for itself in text: ASCII, no control, not "<", "&", "]" or CR
+};
+
+struct TClassesBytes {
+    unsigned char c[256] = {};
+    constexpr TClassesBytes()
+    {
+        for (int b = 0; b < 128; ++b) {
+            const bool letra = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
+            if (letra)
+                c[b] |= InicioNomeAscii | MeioNomeAscii;
+            if ((b >= '0' && b <= '9') || b == '-' || b == '.')
+                c[b] |= MeioNomeAscii;
+            if (b >= 0x20 && b != '<' && b != '&' && b != ']')
+                c[b] |= TextoSimples;
+        }
+    }
+};
+constexpr TClassesBytes ClassesBytes;
+
+inline unsigned char Classe(char c) { return ClassesBytes.c[static_cast<unsigned char>(c)]; }
+
+// A strict reader of the XML the declaration file uses, working on the
+// file's UTF-8 bytes: elements, text, character and the five predefined
+// entity references, CDATA sections, comments and processing instructions;
+// attributes are read and ignored. A document type declaration is refused
+// (no entity of its own is expanded). Positions in messages count UTF-16
+// code units, as a text of the document would.
 class TLeitorXml {
 public:
-    TLeitorXml(const QString &texto, TElementoXml &raiz)
-        : ini(texto.constData()), p(ini), fim(ini + texto.size()), R(raiz), FFilhos(ProfundidadeMaxima + 1)
+    TLeitorXml(const char *ini_, const char *fim_, TElementoXml &raiz)
+        : ini(ini_), p(ini_), fim(fim_), R(raiz), FFilhos(ProfundidadeMaxima + 1)
     {
     }
 
@@ -74,25 +205,28 @@ private:
     bool Falha(QString &erro)
     {
         erro = FErro.isEmpty() ? QStringLiteral("documento malformado") : FErro;
-        erro += QStringLiteral(" (posição %1)").arg(p - ini);
+        erro += QStringLiteral(" (posição %1)").arg(UnidadesUtf16(ini, p) + FMeioDePar);
         return false;
     }
 
-    static bool Branco(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-    static bool LetraAscii(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-    static bool InicioNome(QChar c)
+    static bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // A character beyond ASCII starts and continues a name unless it is a
+    // blank: every letter and every mark, digit or sign.
+    static bool NomeNaoAscii(char32_t c) { return c >= 0x10000 || QChar::isLetter(c) || !QChar::isSpace(c); }
+    // Steps over one character of a name at `p`, when there is one.
+    bool PassoNome(bool inicio)
     {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return LetraAscii(u) || u == u'_' || u == u':';
-        return c.isLetter() || !c.isSpace();
-    }
-    static bool CaracterNome(QChar c)
-    {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return LetraAscii(u) || u == u'_' || u == u':' || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.';
-        return InicioNome(c) || c.isDigit() || c == u'\u00B7';
+        const char c = *p;
+        if (static_cast<unsigned char>(c) < 0x80) {
+            const bool ok = Classe(c) & (inicio ? InicioNomeAscii : MeioNomeAscii);
+            p += ok;
+            return ok;
+        }
+        int n = 0;
+        if (!NomeNaoAscii(CodigoUtf8(p, n)))
+            return false;
+        p += n;
+        return true;
     }
     void Brancos()
     {
@@ -101,9 +235,9 @@ private:
     }
     bool Comeca(const char *s) const
     {
-        const QChar *q = p;
+        const char *q = p;
         for (; *s; ++s, ++q)
-            if (q >= fim || *q != QLatin1Char(*s))
+            if (q >= fim || *q != *s)
                 return false;
         return true;
     }
@@ -123,16 +257,19 @@ private:
     // Steps over one character that XML allows.
     bool Valido()
     {
-        const char16_t c = p->unicode();
-        if (QChar::isHighSurrogate(c)) {
-            if (p + 1 < fim && QChar::isLowSurrogate(p[1].unicode())) {
-                p += 2;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD) {
+                ++p;
                 return true;
             }
-        } else if ((c >= 0x20 && !QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) || c == 0x9 || c == 0xA ||
-                   c == 0xD) {
-            ++p;
-            return true;
+        } else {
+            int n = 0;
+            const char32_t u = CodigoUtf8(p, n);
+            if (u != 0xFFFE && u != 0xFFFF) {
+                p += n;
+                return true;
+            }
         }
         FErro = QStringLiteral("caractere inválido");
         return false;
@@ -155,8 +292,8 @@ private:
     }
     bool Prologo()
     {
-        if (p < fim && *p == QChar(0xFEFF))
-            ++p;
+        if (Comeca("\xEF\xBB\xBF"))
+            p += 3;
         while (true) {
             Brancos();
             if (Comeca("<!DOCTYPE")) {
@@ -169,69 +306,88 @@ private:
             if (pulo == TPulo::Nada)
                 break;
         }
-        if (p == fim || *p != u'<') {
+        if (p == fim || *p != '<') {
             FErro = QStringLiteral("nenhum elemento");
             return false;
         }
         return true;
     }
-    bool Nome(QStringView &nome)
+    bool Nome(QByteArrayView &nome)
     {
-        const QChar *i = p;
-        if (p == fim || !InicioNome(*p)) {
+        const char *i = p;
+        if (p == fim || !PassoNome(true)) {
             FErro = QStringLiteral("nome esperado");
             return false;
         }
-        while (p < fim && CaracterNome(*p))
-            ++p;
-        nome = QStringView(i, p - i);
+        while (true) {
+            while (p < fim && (Classe(*p) & MeioNomeAscii))
+                ++p;
+            if (p == fim || static_cast<unsigned char>(*p) < 0x80 || !PassoNome(false))
+                break;
+        }
+        nome = QByteArrayView(i, p - i);
         return true;
     }
     // The same name text shared by every element that has it. The names
     // met last at each depth are tried first: a file repeats a few names
     // over and over.
-    QString Interna(QStringView nome, int profundidade)
+    QString Interna(QByteArrayView nome, int profundidade)
     {
-        QString(&recentes)[2] = FRecentes[profundidade];
-        for (const QString &r : recentes)
-            if (r.size() == nome.size() && QStringView(r) == nome)
-                return r;
+        TRecente(&recentes)[2] = FRecentes[profundidade];
+        for (const TRecente &r : recentes)
+            if (r.Bytes == nome)
+                return r.Nome;
         QString n;
-        auto it = FNomes.constFind(QString::fromRawData(nome.data(), nome.size()));
+        auto it = FNomes.constFind(QByteArray::fromRawData(nome.data(), nome.size()));
         if (it != FNomes.constEnd()) {
             n = *it;
         } else {
-            n = nome.toString();
-            FNomes.insert(n, n);
+            n = DeUtf8(nome);
+            FNomes.insert(nome.toByteArray(), n);
         }
         recentes[1] = std::move(recentes[0]);
-        recentes[0] = n;
+        recentes[0] = {nome.toByteArray(), n};
         return n;
     }
     bool Referencia(QString &texto)
     {
-        // At "&".
+        // At "&". At most twelve UTF-16 units up to the ";".
         ++p;
-        const QChar *i = p;
-        while (p < fim && *p != u';' && p - i < 12)
-            ++p;
-        if (p == fim || *p != u';') {
+        const char *i = p;
+        qsizetype unidades = 0;
+        while (p < fim && *p != ';' && unidades < 12) {
+            int n = 1;
+            if (static_cast<unsigned char>(*p) >= 0x80)
+                CodigoUtf8(p, n);
+            const int u = n == 4 ? 2 : 1;
+            if (unidades + u > 12) {
+                // The limit falls inside a surrogate pair.
+                FMeioDePar = 1;
+                FErro = QStringLiteral("referência malformada");
+                return false;
+            }
+            unidades += u;
+            p += n;
+        }
+        if (p == fim || *p != ';') {
             FErro = QStringLiteral("referência malformada");
             return false;
         }
-        const QStringView ref(i, p - i);
+        const QByteArrayView bytes(i, p - i);
         ++p;
-        if (ref == u"amp")
+        if (bytes == "amp")
             texto += u'&';
-        else if (ref == u"lt")
+        else if (bytes == "lt")
             texto += u'<';
-        else if (ref == u"gt")
+        else if (bytes == "gt")
             texto += u'>';
-        else if (ref == u"quot")
+        else if (bytes == "quot")
             texto += u'"';
-        else if (ref == u"apos")
+        else if (bytes == "apos")
             texto += u'\'';
-        else if (ref.startsWith(u'#')) {
+        else if (bytes.startsWith('#')) {
+            const QString refTexto = DeUtf8(bytes);
+            const QStringView ref(refTexto);
             bool ok = false;
             const uint c = ref.startsWith(u"#x") ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
             const bool valido = ok && ref.size() > 1 && !ref.mid(1).startsWith(u'+') && !ref.mid(1).startsWith(u'-') &&
@@ -258,13 +414,13 @@ private:
                 FErro = QStringLiteral("fim inesperado");
                 return false;
             }
-            if (*p == u'>') {
+            if (*p == '>') {
                 ++p;
                 vazio = false;
                 return true;
             }
-            if (*p == u'/') {
-                if (p + 1 < fim && p[1] == u'>') {
+            if (*p == '/') {
+                if (p + 1 < fim && p[1] == '>') {
                     p += 2;
                     vazio = true;
                     return true;
@@ -272,28 +428,28 @@ private:
                 FErro = QStringLiteral("marca malformada");
                 return false;
             }
-            QStringView nome;
+            QByteArrayView nome;
             if (!tinhaBranco || !Nome(nome))
                 return false;
             Brancos();
-            if (p == fim || *p != u'=') {
+            if (p == fim || *p != '=') {
                 FErro = QStringLiteral("atributo malformado");
                 return false;
             }
             ++p;
             Brancos();
-            if (p == fim || (*p != u'"' && *p != u'\'')) {
+            if (p == fim || (*p != '"' && *p != '\'')) {
                 FErro = QStringLiteral("atributo malformado");
                 return false;
             }
-            const QChar aspas = *p++;
+            const char aspas = *p++;
             QString descarte;
             while (p < fim && *p != aspas) {
-                if (*p == u'<') {
+                if (*p == '<') {
                     FErro = QStringLiteral("\"<\" em atributo");
                     return false;
                 }
-                if (*p == u'&' ? !Referencia(descarte) : !Valido())
+                if (*p == '&' ? !Referencia(descarte) : !Valido())
                     return false;
             }
             if (p == fim) {
@@ -311,7 +467,7 @@ private:
         }
         // At "<".
         ++p;
-        QStringView nome;
+        QByteArrayView nome;
         if (!Nome(nome))
             return false;
         e.Nome = Interna(nome, profundidade);
@@ -323,11 +479,12 @@ private:
         // A leaf's text: a view of the document while it is one piece, built
         // only when pieces are joined. After a child no text is kept.
         QString texto;
-        QStringView pedaco;
+        const char *pedacoIni = nullptr;
+        const char *pedacoFim = nullptr;
         bool juntado = false;
         auto junta = [&]() -> QString & {
             if (!juntado) {
-                texto = pedaco.toString();
+                texto = DeUtf8(pedacoIni, pedacoFim);
                 juntado = true;
             }
             return texto;
@@ -349,21 +506,28 @@ private:
                 FErro = QStringLiteral("fim inesperado");
                 return false;
             }
-            if (*p == u'<') {
-                if (p + 1 < fim && p[1] == u'/') {
+            if (*p == '<') {
+                if (p + 1 < fim && p[1] == '/') {
                     p += 2;
-                    QStringView fecho;
-                    if (!Nome(fecho))
-                        return false;
-                    Brancos();
-                    if (fecho != nome || p == fim || *p != u'>') {
-                        FErro = QStringLiteral("marca de fim sem par");
-                        return false;
+                    // The opening name followed by ">" at once; the full
+                    // reading otherwise.
+                    if (fim - p > nome.size() && std::memcmp(p, nome.data(), size_t(nome.size())) == 0 &&
+                        p[nome.size()] == '>') {
+                        p += nome.size();
+                    } else {
+                        QByteArrayView fecho;
+                        if (!Nome(fecho))
+                            return false;
+                        Brancos();
+                        if (fecho != nome || p == fim || *p != '>') {
+                            FErro = QStringLiteral("marca de fim sem par");
+                            return false;
+                        }
                     }
                     ++p;
                     // Text between child elements is layout; only leaves keep theirs.
                     if (semFilhos()) {
-                        e.Texto = juntado ? std::move(texto) : pedaco.toString();
+                        e.Texto = juntado ? std::move(texto) : DeUtf8(pedacoIni, pedacoFim);
                     } else {
                         e.Filhos.reserve(filhos.size() - primeiroFilho);
                         std::move(filhos.begin() + qsizetype(primeiroFilho), filhos.end(),
@@ -372,6 +536,12 @@ private:
                     }
                     return true;
                 }
+                if (p + 1 < fim && p[1] != '!' && p[1] != '?') {
+                    filhos.emplace_back();
+                    if (!Elemento(filhos.back(), profundidade + 1))
+                        return false;
+                    continue;
+                }
                 const TPulo pulo = PulaComentarioOuInstrucao();
                 if (pulo == TPulo::Erro)
                     return false;
@@ -379,10 +549,10 @@ private:
                     continue;
                 if (Comeca("<![CDATA[")) {
                     p += 9;
-                    const QChar *i = p;
+                    const char *i = p;
                     if (!Ate("]]>"))
                         return false;
-                    QString cdata(i, p - 3 - i);
+                    QString cdata = i == p - 3 ? QStringLiteral("") : DeUtf8(i, p - 3);
                     cdata.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                     cdata.replace(u'\r', u'\n');
                     destino() += cdata;
@@ -396,19 +566,21 @@ private:
                 }
                 continue;
             }
-            if (*p == u'&') {
+            if (*p == '&') {
                 if (!Referencia(destino()))
                     return false;
                 continue;
             }
-            const QChar *i = p;
-            while (p < fim && *p != u'<' && *p != u'&' && *p != u'\r') {
-                // The common characters at once: below the surrogates, not "]".
-                if (const char16_t c = p->unicode(); c >= 0x20 && c < 0xD800 && c != u']') {
+            const char *i = p;
+            while (p < fim && *p != '<' && *p != '&' && *p != '\r') {
+                // The common characters at once.
+                if (Classe(*p) & TextoSimples) {
                     ++p;
+                    while (p < fim && (Classe(*p) & TextoSimples))
+                        ++p;
                     continue;
                 }
-                if (*p == u']' && Comeca("]]>")) {
+                if (*p == ']' && Comeca("]]>")) {
                     FErro = QStringLiteral("\"]]>\" no texto");
                     return false;
                 }
@@ -416,27 +588,35 @@ private:
                     return false;
             }
             if (p > i && semFilhos()) {
-                if (!juntado && pedaco.isEmpty())
-                    pedaco = QStringView(i, p - i);
-                else
-                    junta().append(i, p - i);
+                if (!juntado && pedacoIni == pedacoFim) {
+                    pedacoIni = i;
+                    pedacoFim = p;
+                } else {
+                    junta() += DeUtf8(i, p);
+                }
             }
             // Line ends read as LF, as XML asks.
-            if (p < fim && *p == u'\r') {
+            if (p < fim && *p == '\r') {
                 destino() += u'\n';
-                if (++p < fim && *p == u'\n')
+                if (++p < fim && *p == '\n')
                     ++p;
             }
         }
     }
 
-    const QChar *ini;
-    const QChar *p;
-    const QChar *fim;
+    struct TRecente {
+        QByteArray Bytes;
+        QString Nome;
+    };
+
+    const char *ini;
+    const char *p;
+    const char *fim;
     TElementoXml &R;
     QString FErro;
-    QHash<QString, QString> FNomes;
-    QString FRecentes[ProfundidadeMaxima + 1][2];
+    int FMeioDePar = 0;
+    QHash<QByteArray, QString> FNomes;
+    TRecente FRecentes[ProfundidadeMaxima + 1][2];
     std::vector<std::vector<TElementoXml>> FFilhos;
 };
 
@@ -449,13 +629,16 @@ bool LeDocumentoXml(const QByteArray &dados, TElementoXml &raiz, QString &erro)
         erro = QStringLiteral("arquivo grande demais");
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8(dados);
-    if (utf8.hasError()) {
+    const char *ini = dados.constData();
+    const char *fim = FimUtf8(ini, ini + dados.size());
+    if (!fim) {
         erro = QStringLiteral("texto que não é UTF-8");
         return false;
     }
-    TLeitorXml leitor(texto, raiz);
+    // A byte order mark opening the text is not part of it.
+    if (fim - ini >= 3 && std::memcmp(ini, "\xEF\xBB\xBF", 3) == 0)
+        ini += 3;
+    TLeitorXml leitor(ini, fim, raiz);
     if (!leitor.Le(erro)) {
         raiz = TElementoXml();
         return false;
