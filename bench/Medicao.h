@@ -23,6 +23,16 @@ double Segundos(F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The median of `Rodadas` calls, in milliseconds.
+template <typename F>
+double MedianaMs(int Rodadas, F &&f)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < Rodadas; ++r)
+        ms.push_back(Segundos(f) * 1000);
+    return Mediana(std::move(ms));
+}
+
 // Benchmarks with windows run without a screen unless a platform is set.
 inline void PlataformaSemTela()
 {

@@ -1,6 +1,7 @@
 // The computed values over the fully filled sample declaration: the 46
 // indicators, and every identifier in every column, each read on its own (as a
 // check or a report cell reads it) and inside one batch of reads.
+#include "Medicao.h"
 #include "computed/Valores_Calculados_Mun.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 
@@ -16,19 +17,6 @@ constexpr int rodadas = 30;
 
 const char *const Colunas[] = {"PI", "PA", "RR", "DI", "DA", "DE", "DL", "DP", "FB", "SE", ""};
 
-template <typename F>
-double Mediana(F &&f)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < rodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 TMoeda TodosIdentificadores(TValoresCalculados &v)
 {
@@ -53,13 +41,13 @@ int main(int argc, char *argv[])
     auto valores = amostra.Valores();
 
     TValorIndicadores indicadores;
-    const double msIndicadores = Mediana([&] { indicadores = valores->CalculaIndicadores(); });
+    const double msIndicadores = MedianaMs(rodadas, [&] { indicadores = valores->CalculaIndicadores(); });
     std::printf("46 indicators (CalculaIndicadores): %.3f ms (target <= 2 ms)\n", msIndicadores);
     std::printf("  1.1 = %s, 1.2 = %s, 1.3 = %s, 1.4 = %s\n", qPrintable(indicadores[1].Valor.Texto(2)),
                 qPrintable(indicadores[2].Valor.Texto(2)), qPrintable(indicadores[3].Valor.Texto(2)),
                 qPrintable(indicadores[4].Valor.Texto(2)));
 
-    const double msGetIndicador = Mediana([&] {
+    const double msGetIndicador = MedianaMs(rodadas, [&] {
         for (int i = 1; i <= TValorIndicadores::Total; ++i)
             if (!indicadores[i].Cod_Exib.isEmpty())
                 valores->GetIndicador(indicadores[i].Cod_Exib);
@@ -67,8 +55,8 @@ int main(int argc, char *argv[])
     std::printf("40 indicators one by one (GetIndicador): %.3f ms\n", msGetIndicador);
 
     TMoeda soma, somaLote;
-    const double msTodos = Mediana([&] { soma = TodosIdentificadores(*valores); });
-    const double msLote = Mediana([&] {
+    const double msTodos = MedianaMs(rodadas, [&] { soma = TodosIdentificadores(*valores); });
+    const double msLote = MedianaMs(rodadas, [&] {
         TValoresCalculados::TLote lote(*valores);
         somaLote = TodosIdentificadores(*valores);
     });

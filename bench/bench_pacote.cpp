@@ -2,6 +2,7 @@
 // `openssl enc -bf-cbc` on the same file, and writing/reading a package of a table
 // against plain zipping/unzipping. Each figure on its own line with its target;
 // the two sides run in turn in the same run and the median ratio is shown.
+#include "Medicao.h"
 #include "package/Criptografia.h"
 #include "package/ExtracaoArquivo.h"
 #include "package/GravacaoArquivo.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -26,20 +26,6 @@ namespace {
 
 constexpr qint64 Tamanho = 20 * 1024 * 1024;
 constexpr int Rodadas = 7;
-
-double Segundos(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Our side (A) and the reference (B) taken in turn, A B A B ...: the median
 // time of each and the median of the per-round ratios A/B.

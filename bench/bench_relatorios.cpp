@@ -10,7 +10,6 @@
 #include "support/declaracao/DeclaracaoAmostra.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -21,19 +20,6 @@ namespace {
 
 constexpr int rodadas = 15;
 
-template <typename F>
-double Mediana(F &&f)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < rodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 }  // namespace
 
@@ -55,12 +41,12 @@ int main(int argc, char *argv[])
         const QString modelo = TGeraPDF::ExtraiModelo(loja, t, QStringLiteral("Municipal"), 2020);
         TGeraPDF gera;
         QString nome;
-        const double ms = Mediana([&] {
+        const double ms = MedianaMs(rodadas, [&] {
             nome = gera.Execute(modelo, QStringLiteral("Municipal"), 6, 2020, TDeclaracaoAmostra::Cod_Muni, *valores,
                                 responsabilidade, t, pasta.path());
         });
         std::printf("%s PDF (items, fill, layout, write): %.1f ms (target <= 300 ms)\n", qPrintable(nome), ms);
-        const double itens = Mediana([&] { TGeraPDF::CriaItens(t, *valores, responsabilidade); });
+        const double itens = MedianaMs(rodadas, [&] { TGeraPDF::CriaItens(t, *valores, responsabilidade); });
         std::printf("  of which the items: %.1f ms\n", itens);
     }
     return 0;
