@@ -5,7 +5,10 @@
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -189,4 +192,21 @@ bool MostraErroEAborta(bool erro, const QString &mensagem, QWidget *controle)
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     throw EAbort();
+}
+
+void AdicionaBotoesOkCancelar(QDialog *Dialogo, QBoxLayout *Layout, QPushButton *&Ok, QPushButton *&Cancelar,
+                              const QString &TextoCancelar)
+{
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    Ok = new QPushButton(QStringLiteral("&OK"), Dialogo);
+    Ok->setDefault(true);
+    Ok->setEnabled(false);
+    Cancelar = new QPushButton(TextoCancelar, Dialogo);
+    Cancelar->setAutoDefault(false);
+    botoes->addWidget(Ok);
+    botoes->addWidget(Cancelar);
+    Layout->addLayout(botoes);
+    QObject::connect(Ok, &QPushButton::clicked, Dialogo, &QDialog::accept);
+    QObject::connect(Cancelar, &QPushButton::clicked, Dialogo, &QDialog::reject);
 }

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+class QBoxLayout;
 class QComboBox;
+class QDialog;
+class QPushButton;
 class QWidget;
 
 // Background of editable controls and of read-only or disabled ones.
@@ -28,3 +31,8 @@ void FocaPrimeiroControle(QWidget *container);
 // When `erro`: shows the error box, focuses the control, restores the mouse
 // cursor and ends the operation with the silent abort. Otherwise false.
 bool MostraErroEAborta(bool erro, const QString &mensagem, QWidget *controle = nullptr);
+// Adds to the dialog's layout a right-aligned row of "&OK" (the default
+// button, disabled until the caller enables it) and the cancel button,
+// connected to accept and reject.
+void AdicionaBotoesOkCancelar(QDialog *Dialogo, QBoxLayout *Layout, QPushButton *&Ok, QPushButton *&Cancelar,
+                              const QString &TextoCancelar);

@@ -1,8 +1,9 @@
 #include "files/ui/frmIncorporacaoDados.h"
 
+#include "common/ui/Utils.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,18 +22,7 @@ TfrmIncorporacaoDados::TfrmIncorporacaoDados(QWidget *parent) : QDialog(parent)
         connect(c, &QCheckBox::toggled, this, [this] { FOk->setEnabled(Escolha().AlgumaMarcada()); });
     }
     raiz->addWidget(grupo);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    FOk = new QPushButton(QStringLiteral("&OK"), this);
-    FOk->setDefault(true);
-    FOk->setEnabled(false);
-    FCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    FCancelar->setAutoDefault(false);
-    botoes->addWidget(FOk);
-    botoes->addWidget(FCancelar);
-    raiz->addLayout(botoes);
-    connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    AdicionaBotoesOkCancelar(this, raiz, FOk, FCancelar, QStringLiteral("Cancelar"));
     setFixedSize(sizeHint());
 }
 

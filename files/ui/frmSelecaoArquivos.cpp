@@ -1,9 +1,10 @@
 #include "files/ui/frmSelecaoArquivos.h"
 
+#include "common/ui/Utils.h"
+
 #include "common/Interacao.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,18 +20,7 @@ TfrmSelecaoArquivos::TfrmSelecaoArquivos(QWidget *parent) : QDialog(parent)
     FLista = new QListWidget(this);
     FLista->setObjectName(QStringLiteral("chlArquivos"));
     raiz->addWidget(FLista, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    FOk = new QPushButton(QStringLiteral("&OK"), this);
-    FOk->setDefault(true);
-    FOk->setEnabled(false);
-    FCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    FCancelar->setAutoDefault(false);
-    botoes->addWidget(FOk);
-    botoes->addWidget(FCancelar);
-    raiz->addLayout(botoes);
-    connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    AdicionaBotoesOkCancelar(this, raiz, FOk, FCancelar, QStringLiteral("&Cancelar"));
     connect(FLista, &QListWidget::itemChanged, this, &TfrmSelecaoArquivos::Marcado);
     setFixedSize(460, 300);
 }
