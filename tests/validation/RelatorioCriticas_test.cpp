@@ -18,20 +18,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/AplicacaoGui.h"
+
 namespace {
 
-// Painting needs a GUI application; the logic tests have none of their own.
-bool Aplicacao()
-{
-    static int argc = 1;
-    static char nome[] = "orvak_validation_tests";
-    static char *argv[] = {nome, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
+bool Aplicacao() { return GaranteAplicacaoGui("orvak_validation_tests"); }
 
 struct TGruposTeste : ::testing::Test {
     TClsControleLeituraCriticas marcas;
