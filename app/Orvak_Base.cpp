@@ -803,6 +803,8 @@ void TfrmOrvak_Base::ConfiguraSistema()
     FControleCriticas = CriaControleCriticas();
     FControleCriticas->ConfiguracaoSistema = FConfiguracao.get();
     FControleCriticas->ControleLeituraCriticas = FControleLeituraCriticas.get();
+    FControleCriticas->DadosDeclaracao = &FDados;
+    FControleCriticas->CentralDados = InstanciaCentralDados();
     FControleCriticas->CarregaTestesCriticas(FControleMetadados->ObtemArquivoXML(QStringLiteral("ME_Criticas_Teste.cml")));
     FValoresCalculados = CriaValoresCalculados();
     FValoresCalculados->SetDadosGerais(&FDados.DadosGerais);

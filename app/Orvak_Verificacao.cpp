@@ -119,8 +119,6 @@ bool TfrmOrvak_Base::VerificaDados()
             return false;
     }
     ExecutaPreenchimentos([](TPreenchimentoComplementares &p) { p.PreencheRestosAPagar(); });
-    FControleCriticas->DadosDeclaracao = &FDados;
-    FControleCriticas->CentralDados = InstanciaCentralDados();
     TfrmCriticas dialogo(this, *FControleCriticas);
     const bool concluida = dialogo.Execute(FArvore.get(), FValoresCalculados.get(),
                                            FConfiguracao->AnoPeriodo->UltimoPeriodoAno, true);
@@ -369,8 +367,6 @@ void TfrmOrvak_Base::actCriticasRemuneracaoExecute()
         p.PreencheDerivados();
         p.PreencheRestosAPagar();
     });
-    FControleCriticas->DadosDeclaracao = &FDados;
-    FControleCriticas->CentralDados = InstanciaCentralDados();
     bool concluida = false;
     {
         TfrmCriticas dialogo(this, *FControleCriticas);
