@@ -13,6 +13,7 @@
 #include "common/ui/ExibeMensagemUsuario.h"
 #include "common/ui/Protecao.h"
 #include "common/ui/Status.h"
+#include "common/ui/Utils.h"
 #include "computed/OrcamentoMunicipio.h"
 #include "computed/ValoresCalculados.h"
 #include "files/ArquivoCSVDeclaracao.h"
@@ -257,6 +258,11 @@ private:
     TControleArquivoDeclaracao FControle;
 };
 }  // namespace
+
+void IArquivoDeclaracao::IncorporarDados(const QString &, const TTipoPastas &)
+{
+    throw EErro(AcaoNaoDisponivel);
+}
 
 TfrmOrvak_Base::TfrmOrvak_Base(std::unique_ptr<TConfiguracaoSistema> Configuracao, QWidget *parent)
     : QMainWindow(parent), FConfiguracao(std::move(Configuracao))
@@ -1367,10 +1373,7 @@ void TfrmOrvak_Base::MostraPasta(TNodo *nodo)
 
 void TfrmOrvak_Base::NodoMudou(TNodo *nodo)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TCursor {
-        ~TCursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    TCursorEspera cursor;
     if (!nodo)
         return;
     FPainelEnte->setVisible(nodo->Tipo() != TTipoNodo::tnDadosGerais);
@@ -1433,22 +1436,20 @@ void TfrmOrvak_Base::keyPressEvent(QKeyEvent *evento)
 
 void TfrmOrvak_Base::AlternaDicasPreenchimento(bool habilita)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TCursorEspera cursor;
     FDicasAtivas = habilita;
     for (const QPointer<QWidget> &v : std::as_const(FVisoes))
         AplicaDicas(v, habilita);
     FItensArvore->SetDicasAtivas(habilita);
     FfrmDemonstrativo->MensagemAviso().Ativa = habilita;
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmOrvak_Base::AlternaColunaDescricao(bool habilita)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TCursorEspera cursor;
     for (int i = 0; FArvore && i < FArvore->Count(); ++i)
         if (TPasta *p = FArvore->GetPasta(i); p && p->Idn_Tipo_Past() == QLatin1String("E"))
             p->SetExibeNomeItem(habilita);
-    QApplication::restoreOverrideCursor();
 }
 
 // ---------------------------------------------------------------------------
@@ -1531,10 +1532,7 @@ void TfrmOrvak_Base::actExportarDadosArquivoCSVExecute()
     // The default extension.
     if (QFileInfo(arquivo).suffix().isEmpty())
         arquivo += QStringLiteral(".csv");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TCursor {
-        ~TCursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    TCursorEspera cursor;
     ExportaArquivoCSV(*FArvore, inicio, arquivo, FDados.Instituicoes, InstanciaCentralDados());
 }
 
@@ -1577,10 +1575,7 @@ void TfrmOrvak_Base::actImportarMatrizSaldosExecute()
         return;
     // The import tells its outcome in boxes, which a disabled window would
     // disable: the hourglass only.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TCursor {
-        ~TCursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    TCursorEspera cursor;
     ImportaMatrizSaldos(arquivo, *FArvore, *FArvore->ConfiguracaoDeclaracao().EnteFederado, *FConfiguracao->AnoPeriodo);
     HabilitaAcoes();
 }

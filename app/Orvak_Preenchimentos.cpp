@@ -8,6 +8,7 @@
 #include "common/Interacao.h"
 #include "common/Utils.h"
 #include "common/ui/ExibeMensagemUsuario.h"
+#include "common/ui/Utils.h"
 #include "files/ImportacaoTelim.h"
 #include "files/PreenchimentoComplementares.h"
 #include "files/ui/ControleRestosPagar.h"
@@ -33,14 +34,6 @@ const QString TextoIncorporados = QStringLiteral(
     "você já tenha criado, porém com diferença de grafia nos nomes. Caso isso tenha ocorrido feche seu arquivo sem "
     "salvar, abra o arquivo a ser incorporado e corrija o nome da instituição, abra novamente seu arquivo e "
     "incorpore os dados.");
-
-// The hourglass for the lifetime of the guard.
-struct TCursorEspera {
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-    TCursorEspera(const TCursorEspera &) = delete;
-    TCursorEspera &operator=(const TCursorEspera &) = delete;
-};
 
 // Random letters and amounts, seeded from the clock.
 class TAleatorio {
@@ -76,11 +69,6 @@ bool PastaEntradaOuComplementar(const TPasta &p)
 }
 
 }  // namespace
-
-void IArquivoDeclaracao::IncorporarDados(const QString &, const TTipoPastas &)
-{
-    throw EErro(QStringLiteral("Esta funcionalidade ainda não está disponível nesta versão do Orvak."));
-}
 
 const std::vector<std::pair<QString, QString>> &TfrmOrvak_Base::EquivalenciasTelim() const
 {

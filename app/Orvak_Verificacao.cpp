@@ -7,6 +7,7 @@
 #include "common/Log.h"
 #include "common/Sistema.h"
 #include "common/Utils.h"
+#include "common/ui/Utils.h"
 #include "computed/ValoresCalculados.h"
 #include "files/ModeloOrvakNet.h"
 #include "files/OrvakNet.h"
@@ -81,10 +82,7 @@ void TfrmOrvak_Base::ConsolidaPastas()
 {
     if (!FArvore)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestauraCursor {
-        ~TRestauraCursor() { QApplication::restoreOverrideCursor(); }
-    } restaura;
+    TCursorEspera cursor;
     ::ConsolidaPastas(*FArvore);
     if (FValoresCalculados) {
         FValoresCalculados->SetPastaConsolReceita(FArvore->GetPastaConsolidada(QStringLiteral("R")));

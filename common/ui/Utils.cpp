@@ -210,3 +210,13 @@ void AdicionaBotoesOkCancelar(QDialog *Dialogo, QBoxLayout *Layout, QPushButton 
     QObject::connect(Ok, &QPushButton::clicked, Dialogo, &QDialog::accept);
     QObject::connect(Cancelar, &QPushButton::clicked, Dialogo, &QDialog::reject);
 }
+
+TCursorEspera::TCursorEspera()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TCursorEspera::~TCursorEspera()
+{
+    QGuiApplication::restoreOverrideCursor();
+}

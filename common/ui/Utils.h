@@ -36,3 +36,12 @@ bool MostraErroEAborta(bool erro, const QString &mensagem, QWidget *controle = n
 // connected to accept and reject.
 void AdicionaBotoesOkCancelar(QDialog *Dialogo, QBoxLayout *Layout, QPushButton *&Ok, QPushButton *&Cancelar,
                               const QString &TextoCancelar);
+
+// The hourglass for the guard's lifetime.
+class TCursorEspera {
+public:
+    TCursorEspera();
+    ~TCursorEspera();
+    TCursorEspera(const TCursorEspera &) = delete;
+    TCursorEspera &operator=(const TCursorEspera &) = delete;
+};

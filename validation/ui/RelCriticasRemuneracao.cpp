@@ -3,6 +3,7 @@
 #include "common/Interacao.h"
 #include "common/Tipos.h"
 #include "common/ui/Protecao.h"
+#include "common/ui/Utils.h"
 #include "model/cArvore.h"
 #include "validation/RelatorioCriticas.h"
 
@@ -128,10 +129,7 @@ void TfrmCriticasRemuneracao::Exporta(const QString &Arquivo)
         return;
     const QString arquivo = NomeArquivoExportacaoCsv(Arquivo);
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct TCursor {
-            ~TCursor() { QApplication::restoreOverrideCursor(); }
-        } cursor;
+        TCursorEspera cursor;
         ExportaCriticasRemuneracao(arquivo, *FLista);
     }
     MostraMensagem(QStringLiteral("Exportação de arquivo realizado com sucesso.") + u'\n' + QStringLiteral("Arquivo: \"")
