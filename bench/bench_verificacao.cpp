@@ -15,6 +15,7 @@
 #include "model/cRemuneracaoProfissional.h"
 #include "model/ui/frmDemonstrativoFuncaoEducacao.h"
 #include "Medicao.h"
+#include "support/LojaTeste.h"
 #include "support/ServidorUpload.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 #include "computed/Valores_Calculados_Mun.h"
@@ -55,15 +56,6 @@ protected:
     }
 };
 
-bool CopiaPasta(const QString &de, const QString &para)
-{
-    if (!QDir().mkpath(para))
-        return false;
-    for (const QFileInfo &f : QDir(de).entryInfoList(QDir::Files))
-        if (!QFile::copy(f.absoluteFilePath(), para + u'/' + f.fileName()))
-            return false;
-    return true;
-}
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -74,7 +66,7 @@ int main(int argc, char *argv[])
     // A copy of the program folder: the PDFs, settings and log stay here.
     const QString programa = tmp.path() + QStringLiteral("/programa/");
     const QString loja = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Metadados_Mun_2020"));
-    if (!CopiaPasta(loja, programa + QStringLiteral("Metadados_Mun_2020"))) {
+    if (!CopiaArquivosPasta(loja, programa + QStringLiteral("Metadados_Mun_2020"))) {
         std::printf("the store could not be copied from %s\n", qPrintable(loja));
         return 1;
     }

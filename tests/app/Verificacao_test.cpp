@@ -23,6 +23,7 @@
 #include "support/LeituraPdf.h"
 #include "support/PassosOrvakNet.h"
 #include "support/ServidorUpload.h"
+#include "support/LojaTeste.h"
 #include "support/declaracao/DeclaracaoAmostra.h"
 #include "validation/ControleCriticas.h"
 #include "validation/UClsControleLeituraCriticas.h"
@@ -82,13 +83,6 @@ private:
     QPointer<T> FUltimo;
 };
 
-void CopiaPasta(const QString &de, const QString &para)
-{
-    ASSERT_TRUE(QDir().mkpath(para));
-    for (const QFileInfo &f : QDir(de).entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), para + u'/' + f.fileName())) << f.fileName().toStdString();
-}
-
 // What the wizard was handed and what the server got, as the test saw it.
 struct TTransmissao {
     int Vezes = 0;
@@ -107,7 +101,8 @@ protected:
         // A copy of the program folder with its store: what the road writes
         // (PDFs, settings, log) stays in the test's folder.
         const QString programa = FDados.path() + QStringLiteral("/programa/");
-        CopiaPasta(QStringLiteral(ORVAK_PROGRAM_DIR "/Metadados_Mun_2020"), programa + QStringLiteral("Metadados_Mun_2020"));
+        ASSERT_TRUE(CopiaArquivosPasta(QStringLiteral(ORVAK_PROGRAM_DIR "/Metadados_Mun_2020"),
+                                       programa + QStringLiteral("Metadados_Mun_2020")));
         DefineDiretorioPrograma(programa, FDados.path() + QStringLiteral("/usuario/"));
         ASSERT_EQ(DiretorioGravacao(), programa);
         Janela->PastaArquivos = programa;

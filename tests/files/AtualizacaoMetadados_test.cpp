@@ -99,16 +99,6 @@ TEntradasZip EntradasDaPasta(const QString &pasta)
     return e;
 }
 
-void CopiaPasta(const QString &origem, const QString &destino)
-{
-    QDir().mkpath(destino);
-    QDirIterator it(origem, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        ASSERT_TRUE(QFile::copy(it.filePath(), destino + u'/' + it.fileName()));
-    }
-}
-
 // A program folder with the current store (marked "ATUAL.txt"), an FTP
 // root with the server's folders, and the version service.
 class AtualizacaoTest : public ::testing::Test {
@@ -119,7 +109,7 @@ protected:
         DefineDiretorioPrograma(Dir.filePath(QStringLiteral("programa")), Dir.filePath(QStringLiteral("usuario")));
         Base = Dir.filePath(QStringLiteral("programa"));
         Loja = TLojaTeste::Completa();
-        CopiaPasta(Loja->Dir(), Atual());
+        ASSERT_TRUE(CopiaArquivosPasta(Loja->Dir(), Atual()));
         GravaArquivoTeste(Atual() + QStringLiteral("/ATUAL.txt"), "atual");
         Raiz = Dir.filePath(QStringLiteral("ftp"));
         QDir().mkpath(Raiz + QStringLiteral("/Orvak/Metadados/Metadados_Mun_2020"));
@@ -321,7 +311,7 @@ TEST_F(AtualizacaoTest, HostileOrBrokenArchivesLeaveTheStoreAsItWas)
     ASSERT_TRUE(ftp.Iniciado());
     // A store whose index no longer matches one of its packages.
     TLojaTeste estragada;
-    CopiaPasta(Loja->Dir(), estragada.Dir());
+    ASSERT_TRUE(CopiaArquivosPasta(Loja->Dir(), estragada.Dir()));
     const QString fora = Dir.filePath(QStringLiteral("fora.txt"));
     struct TCaso {
         const char *Nome;

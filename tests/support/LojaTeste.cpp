@@ -4,7 +4,9 @@
 #include "table/FonteTabela.h"
 #include "table/TabelaDados.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TLojaTeste::TLojaTeste() : FConstrutor(std::make_unique<TConstrutorMetadados>(FTmp.path() + "/Metadados_Mun_2020")) {}
 
@@ -99,4 +101,14 @@ std::unique_ptr<TLojaTeste> TLojaTeste::Completa()
         l->Tabela(QString::fromLatin1(nome), QString::fromUtf8(fonte));
     l->GravaIndice();
     return l;
+}
+
+bool CopiaArquivosPasta(const QString &De, const QString &Para)
+{
+    if (!QDir().mkpath(Para))
+        return false;
+    for (const QFileInfo &f : QDir(De).entryInfoList(QDir::Files))
+        if (!QFile::copy(f.absoluteFilePath(), Para + u'/' + f.fileName()))
+            return false;
+    return true;
 }

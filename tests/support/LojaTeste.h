@@ -7,6 +7,10 @@
 
 class TConstrutorMetadados;
 
+// Copies the files of a folder (not its subfolders) into another, made when
+// missing; false at the first file that does not copy.
+bool CopiaArquivosPasta(const QString &De, const QString &Para);
+
 // A small metadata store made on the fly in a temporary folder, through the
 // store builder. Tables are given in the source form (TSV with a typed header).
 class TLojaTeste {
