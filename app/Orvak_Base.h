@@ -169,6 +169,9 @@ public:
     bool ConfereTotais();
     bool PreparaArquivoTransmissao(QString &Arquivo);
     QString GeraPDFRelatorio(const QString &Tipo);
+    // Items 12 and 13 of the complementary information, then the
+    // consolidation: what both statements read.
+    void PreparaDemonstrativos();
     // "DE" in the year's last period, else "DL".
     QString ColunaFase() const;
     void FocaAlvoCritica(const TTarget &Target);

@@ -5,7 +5,6 @@
 #include "common/Funcoes.h"
 #include "common/Tipos.h"
 #include "computed/ValoresCalculados.h"
-#include "files/PreenchimentoComplementares.h"
 #include "model/DemonstrativoFuncaoEducacao.h"
 #include "model/cArvore.h"
 #include "model/cInstituicao.h"
@@ -57,12 +56,8 @@ void TfrmOrvak_Base::MostraDemonstrativo(const QString &Tipo, const QString &Tit
 {
     // Items 12 and 13 and the derived values first, so that the statement on
     // screen shows what its PDF shows.
-    ExecutaPreenchimentos([](TPreenchimentoComplementares &p) {
-        p.PreencheItens12e162();
-        p.PreencheItem13();
-    });
-    ConsolidaPastas();
-    ExecutaPreenchimentos([](TPreenchimentoComplementares &p) { p.PreencheDerivados(); });
+    PreparaDemonstrativos();
+    PreencheDerivados();
     const std::unique_ptr<TItensRelatorio> itens =
         TGeraPDF::CriaItens(Tipo, *FValoresCalculados, FDados.DeclaracaoResponsabilidade);
     TPreviaRelatorio previa;
@@ -117,7 +112,7 @@ void TfrmOrvak_Base::actRREOExecute()
 void TfrmOrvak_Base::actIndicadoresExecute()
 {
     ConsolidaPastas();
-    ExecutaPreenchimentos([](TPreenchimentoComplementares &p) { p.PreencheDerivados(); });
+    PreencheDerivados();
     const TValorIndicadores indicadores = FValoresCalculados->CalculaIndicadores();
     TTabela &nomes = FdtmGeral->cdsIndicador;
     if (!nomes.Active())

@@ -112,7 +112,7 @@ bool TfrmOrvak_Base::VerificaDados()
         ConsolidaPastas();
         FArvore->ConfiguracaoDeclaracao().ConsolidadoAnterior = FDemonstrativoAnterior;
         FDados.DemonstrativoFuncaoEducacao.CalculaDemonstrativoFuncaoEducacao(*FArvore);
-        ExecutaPreenchimentos([](TPreenchimentoComplementares &p) { p.PreencheDerivados(); });
+        PreencheDerivados();
         if (!ConfereTotais())
             return false;
     }
@@ -226,13 +226,18 @@ bool TfrmOrvak_Base::PreparaArquivoTransmissao(QString &Arquivo)
     return pronto;
 }
 
-QString TfrmOrvak_Base::GeraPDFRelatorio(const QString &Tipo)
+void TfrmOrvak_Base::PreparaDemonstrativos()
 {
     ExecutaPreenchimentos([](TPreenchimentoComplementares &p) {
         p.PreencheItens12e162();
         p.PreencheItem13();
     });
     ConsolidaPastas();
+}
+
+QString TfrmOrvak_Base::GeraPDFRelatorio(const QString &Tipo)
+{
+    PreparaDemonstrativos();
     const QString tipoArquivo = Tipo == u"FUNDEB" ? QStringLiteral("FUNDEB") : QStringLiteral("RREO");
     const int ano = FConfiguracao->AnoPeriodo->Ano();
     try {
