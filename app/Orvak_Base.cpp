@@ -18,6 +18,7 @@
 #include "computed/ValoresCalculados.h"
 #include "files/ArquivoCSVDeclaracao.h"
 #include "files/ControleArquivoDeclaracao.h"
+#include "files/CopiaSeguranca.h"
 #include "files/LeitorDeclaracao.h"
 #include "files/AtualizacaoMetadados.h"
 #include "files/ImportacaoCenso.h"
@@ -70,7 +71,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 #include <optional>
 
 const QString TfrmOrvak_Base::LinhaInicioExecucao =
@@ -78,67 +78,6 @@ const QString TfrmOrvak_Base::LinhaInicioExecucao =
 
 namespace {
 const QString AcaoNaoDisponivel = QStringLiteral("Esta funcionalidade ainda não está disponível nesta versão do Orvak.");
-
-// What the open reads of a file before anything is reconfigured: the year and
-// period of the root's first "Configuracao" and the type of its first
-// "Dados_Gerais". False when the file cannot be read or is not well formed:
-// the whole file is scanned, but no tree is built.
-struct TCabecalhoAbertura {
-    QString Num_Ano, Num_Peri, Tipo_Declaracao;
-};
-
-bool LeCabecalhoAbertura(const QString &Arquivo, TCabecalhoAbertura &Cabecalho)
-{
-    QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader xml(&f);
-    enum class TSecao { Nenhuma, Configuracao, DadosGerais } secao = TSecao::Nenhuma;
-    bool configuracao = false, dadosGerais = false, ano = false, periodo = false, tipo = false;
-    int profundidade = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (profundidade == 2)
-                secao = TSecao::Nenhuma;
-            --profundidade;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++profundidade;
-        const QStringView nome = xml.name();
-        if (profundidade == 2) {
-            if (!configuracao && nome == u"Configuracao") {
-                secao = TSecao::Configuracao;
-                configuracao = true;
-            } else if (!dadosGerais && nome == u"Dados_Gerais") {
-                secao = TSecao::DadosGerais;
-                dadosGerais = true;
-            }
-            continue;
-        }
-        if (profundidade != 3 || secao == TSecao::Nenhuma)
-            continue;
-        QString *campo = nullptr;
-        if (secao == TSecao::Configuracao && !ano && nome == u"Num_Ano") {
-            campo = &Cabecalho.Num_Ano;
-            ano = true;
-        } else if (secao == TSecao::Configuracao && !periodo && nome == u"Num_Peri") {
-            campo = &Cabecalho.Num_Peri;
-            periodo = true;
-        } else if (secao == TSecao::DadosGerais && !tipo && nome == u"Tipo_Declaracao") {
-            campo = &Cabecalho.Tipo_Declaracao;
-            tipo = true;
-        }
-        if (campo) {
-            // Reads through the element's end.
-            *campo = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            --profundidade;
-        }
-    }
-    return !xml.hasError();
-}
 
 // The actions that need an open declaration.
 const QStringList AcoesDeclaracao{
@@ -991,17 +930,21 @@ bool TfrmOrvak_Base::AbreDeclaracao(const QString &Arquivo)
     int ano = 0, periodo = 0;
     bool indisponibilidade = false;
     {
-        TCabecalhoAbertura cabecalho;
-        if (!LeCabecalhoAbertura(Arquivo, cabecalho))
+        // Scanned whole, without a tree.
+        QString motivo;
+        const std::optional<TCabecalhoArquivo> cabecalho = LeCabecalhoArquivo(Arquivo, &motivo);
+        if (!cabecalho) {
+            RegistraLog(QStringLiteral("Arquivo recusado: %1 %2").arg(Arquivo, motivo));
             return false;
+        }
         bool okAno = false, okPeri = false;
-        ano = cabecalho.Num_Ano.trimmed().toInt(&okAno);
-        periodo = cabecalho.Num_Peri.trimmed().toInt(&okPeri);
+        ano = cabecalho->Num_Ano.trimmed().toInt(&okAno);
+        periodo = cabecalho->Num_Peri.trimmed().toInt(&okPeri);
         if (!okAno || !okPeri || ano != FConfiguracao->AnoPeriodo->Ano() || periodo < 1 || periodo > 6) {
             RegistraLog(QStringLiteral("Arquivo recusado por ano ou período inválido: %1").arg(Arquivo));
             return false;
         }
-        indisponibilidade = cabecalho.Tipo_Declaracao.trimmed() == QLatin1String("2");
+        indisponibilidade = cabecalho->Tipo_Declaracao.trimmed() == QLatin1String("2");
     }
     {
         TModoOcupado ocupado(*this, QStringLiteral("Configurando sistema..."));

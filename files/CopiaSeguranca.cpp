@@ -63,8 +63,10 @@ std::optional<TCabecalhoArquivo> LeCabecalhoArquivo(const QString &Arquivo, QStr
                     return falha(QStringLiteral("não tem o cabeçalho da declaração"));
                 primeiroFilho = false;
                 emDadosGerais = nome == u"Dados_Gerais";
-            } else if (profundidade == 3 && emDadosGerais && nome == u"Declaracao_Retificadora") {
-                c.Declaracao_Retificadora = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (profundidade == 3 && emDadosGerais
+                       && (nome == u"Declaracao_Retificadora" || nome == u"Tipo_Declaracao")) {
+                QString &alvo = nome == u"Tipo_Declaracao" ? c.Tipo_Declaracao : c.Declaracao_Retificadora;
+                alvo = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 --profundidade;
             } else if (profundidade == 3 && noCabecalho) {
                 const QString campo = nome.toString();

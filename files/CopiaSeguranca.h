@@ -17,6 +17,7 @@ struct TCabecalhoArquivo {
     QString Num_Peri;
     QString VersaoOrvak;
     QString Declaracao_Retificadora;  // of "Dados_Gerais"
+    QString Tipo_Declaracao;          // of "Dados_Gerais"
 };
 // Reads a whole declaration file and gives its header; nothing, with the
 // reason in `Motivo`, when the file is not well-formed XML or is not this
